@@ -9,6 +9,8 @@
 #include "sales/ticket_a_window.h"
 #include "sales/ticket_n_window.h"
 #include "sales/ticket_window.h"
+#include "suppliers/proveedores_window.h"
+#include "usuarios_window.h"
 
 namespace shell {
 
@@ -24,6 +26,8 @@ void registerWindows(Principal &principal)
     principal.registerWindow(QStringLiteral("TicketA"), [] { return new sales::TicketA; }, 2100, 0);
     principal.registerWindow(QStringLiteral("TicketN"), [] { return new sales::TicketN; }, 2100, 0);
     principal.registerWindow(QStringLiteral("AumentaCosto"), [] { return new catalogue::AumentaCosto; }, 3750, 0);
+    principal.registerWindow(QStringLiteral("Proveedores"), [] { return new suppliers::Proveedores; }, 3100, 0);
+    principal.registerWindow(QStringLiteral("Usuarios"), [] { return new Usuarios; }, 4000, 0);
 }
 
 } // namespace shell
