@@ -85,7 +85,13 @@ struct TableView::Impl {
     std::map<int, QVariant> pending;
     std::map<int, QString> badValues;
 
-    Impl(Database &d, const TableDef *t) : database(d), db(d.impl()), def(t) {}
+    int file = 0;         // the file of the unit that holds the table
+    QString fileName;
+
+    Impl(Database &d, const TableDef *t, int f)
+        : database(d), db(d.impl()), def(t), file(f), fileName(db.files[size_t(f)].fileName)
+    {
+    }
 
     QString keyColumn() const { return index ? quoteName(index->field) : QStringLiteral("rowid"); }
     int keyField() const { return index ? def->fieldIndex(index->field) : -1; }
@@ -169,7 +175,7 @@ struct TableView::Impl {
     {
         // What was known of the file before this read: if the file has not
         // changed since, the row read is still what is stored.
-        const quint64 version = db.knownVersion();
+        const quint64 version = db.knownVersion(file);
         const quint64 writes = g_processWrites.load();
         const qint64 at = monotonicNs();
         ahead.clear();
@@ -185,7 +191,7 @@ struct TableView::Impl {
     // current, the rest wait in `ahead`. Returns false when none.
     bool loadAhead(Statement &q, bool forward)
     {
-        const quint64 version = db.knownVersion();
+        const quint64 version = db.knownVersion(file);
         const quint64 writes = g_processWrites.load();
         const qint64 at = monotonicNs();
         ahead.clear();
@@ -221,18 +227,18 @@ struct TableView::Impl {
         if (state != State::Record || trusted(loadedAtNs, loadedProcessWrites))
             return;
         const quint64 writes = g_processWrites.load();
-        if (db.version() == rowVersion && writes == loadedProcessWrites) {
+        if (db.version(file) == rowVersion && writes == loadedProcessWrites) {
             loadedAtNs = monotonicNs();
             return;
         }
-        Statement q(db, sql.byRowid);
+        Statement q(db, sql.byRowid, file);
         q.bind(1, rowid);
         if (!load(q)) {
             state = State::Deleted;
             throw StoreError(StoreError::Kind::NoRecord,
                              QStringLiteral("Otra estación borró el registro de %1 que se estaba viendo (%2).")
-                                 .arg(def->name, db.fileName),
-                             db.fileName);
+                                 .arg(def->name, fileName),
+                             fileName);
         }
     }
 
@@ -241,7 +247,7 @@ struct TableView::Impl {
     void first()
     {
         batch = 1;
-        Statement q(db, sql.first);
+        Statement q(db, sql.first, file);
         if (!load(q)) {
             state = State::Eof;
             bothEnds = true;
@@ -251,7 +257,7 @@ struct TableView::Impl {
     void last()
     {
         batch = 1;
-        Statement q(db, sql.last);
+        Statement q(db, sql.last, file);
         if (!load(q)) {
             state = State::Bof;
             bothEnds = true;
@@ -269,19 +275,19 @@ struct TableView::Impl {
         if (index) {
             // Equal keys are visited in the order written; a unique index has none.
             if (!index->unique) {
-                Statement same(db, forward ? sql.nextSame : sql.prevSame);
+                Statement same(db, forward ? sql.nextSame : sql.prevSame, file);
                 same.bind(1, key);
                 same.bind(2, rowid);
                 same.bind(3, batch);
                 if (loadAhead(same, forward))
                     return true;
             }
-            Statement other(db, forward ? sql.nextAfter : sql.prevBefore);
+            Statement other(db, forward ? sql.nextAfter : sql.prevBefore, file);
             other.bind(1, key);
             other.bind(3, batch);
             return loadAhead(other, forward);
         }
-        Statement q(db, forward ? sql.nextAfter : sql.prevBefore);
+        Statement q(db, forward ? sql.nextAfter : sql.prevBefore, file);
         q.bind(1, rowid);
         q.bind(3, batch);
         return loadAhead(q, forward);
@@ -323,29 +329,34 @@ struct TableView::Impl {
             fieldCache.insert(name, i);
         if (i < 0)
             throw StoreError(StoreError::Kind::Schema,
-                             QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, db.fileName, name),
-                             db.fileName);
+                             QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, fileName, name),
+                             fileName);
         return i;
     }
 
     [[noreturn]] void noRecord() const
     {
         throw StoreError(StoreError::Kind::NoRecord,
-                         QStringLiteral("No hay registro actual en %1 (%2).").arg(def->name, db.fileName),
-                         db.fileName);
+                         QStringLiteral("No hay registro actual en %1 (%2).").arg(def->name, fileName),
+                         fileName);
     }
 };
 
-TableView::TableView(Database &db, const QString &table)
+TableView::TableView(Database &db, const QString &table, const QString &fileName)
 {
-    const TableDef *def = findTableDef(db, table);
     auto &dbi = db.impl();
-    if (!def || !db.hasTable(table))
+    const int file = dbi.fileOfTable(table, fileName);
+    const Database::Impl::File *holder = file >= 0 ? &dbi.files[size_t(file)] : nullptr;
+    const TableDef *def = holder ? findTableDef(holder->def, table) : nullptr;
+    if (!def)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("Falta la tabla «%1» en el archivo «%2».").arg(table, db.fileName()),
-                         db.fileName());
-    if (!dbi.checkedTables.contains(def->name)) {
-        Statement info(dbi, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(def->name)));
+                         QStringLiteral("Falta la tabla «%1» en el archivo %2.")
+                             .arg(table, fileName.isEmpty() ? dbi.namedFiles() : QStringLiteral("«%1»").arg(fileName)),
+                         fileName.isEmpty() ? db.fileName() : fileName);
+    const QString qualified = holder->quotedSchema + QLatin1Char('.') + quoteName(def->name);
+    if (!dbi.checkedTables.contains(qualified)) {
+        Statement info(dbi, QStringLiteral("PRAGMA %1.table_info(%2)").arg(holder->quotedSchema, quoteName(def->name)),
+                       file);
         QStringList present;
         while (info.step())
             present << info.column(1).toString().toLower();
@@ -353,12 +364,12 @@ TableView::TableView(Database &db, const QString &table)
             if (!present.contains(f.name.toLower()))
                 throw StoreError(StoreError::Kind::Schema,
                                  QStringLiteral("Falta el campo «%1» de la tabla «%2» en el archivo «%3».")
-                                     .arg(f.name, def->name, db.fileName()),
-                                 db.fileName());
-        dbi.checkedTables.insert(def->name, true);
+                                     .arg(f.name, def->name, holder->fileName),
+                                 holder->fileName);
+        dbi.checkedTables.insert(qualified, true);
     }
-    d = std::make_unique<Impl>(db, def);
-    d->table = quoteName(def->name);
+    d = std::make_unique<Impl>(db, def, file);
+    d->table = qualified;
     QStringList cols{QStringLiteral("rowid")};
     for (const FieldDef &f : def->fields)
         cols << quoteName(f.name);
@@ -380,8 +391,8 @@ void TableView::setIndex(const QString &indexName)
     const IndexDef *ix = d->def->index(indexName);
     if (!ix)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("La tabla %1 (%2) no tiene el índice «%3».").arg(d->def->name, d->db.fileName, indexName),
-                         d->db.fileName);
+                         QStringLiteral("La tabla %1 (%2) no tiene el índice «%3».").arg(d->def->name, d->fileName, indexName),
+                         d->fileName);
     if (ix != d->index)
         d->useIndex(ix);
 }
@@ -393,13 +404,13 @@ bool TableView::seek(const QString &keyText)
     d->cancelEdit();
     if (!d->index)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("Seek sin índice en la tabla %1 (%2).").arg(d->def->name, d->db.fileName),
-                         d->db.fileName);
+                         QStringLiteral("Seek sin índice en la tabla %1 (%2).").arg(d->def->name, d->fileName),
+                         d->fileName);
     const FieldDef &field = d->def->fields[d->keyField()];
     const auto stored = toStored(field, keyText);
     if (stored && !stored->isNull()) {
         d->batch = 1;
-        Statement q(d->db, d->sql.seek);
+        Statement q(d->db, d->sql.seek, d->file);
         q.bind(1, *stored);
         if (d->load(q))
             return true;
@@ -493,16 +504,16 @@ void TableView::setValue(const QString &field, const QString &text)
 {
     if (d->mode == Impl::Mode::None)
         throw StoreError(StoreError::Kind::Engine,
-                         QStringLiteral("Se escribió el campo %1 sin AddNew ni Edit (%2).").arg(field, d->db.fileName),
-                         d->db.fileName);
+                         QStringLiteral("Se escribió el campo %1 sin AddNew ni Edit (%2).").arg(field, d->fileName),
+                         d->fileName);
     const int i = d->fieldOrThrow(field);
     const FieldDef &f = d->def->fields[i];
     const auto stored = toStored(f, text);
     if (!stored) {
         const QString message = QStringLiteral("«%1» no es %2: campo %3 de la tabla %4 (%5). No se guardó nada.")
-                                    .arg(text, kindName(f.kind), f.name, d->def->name, d->db.fileName);
+                                    .arg(text, kindName(f.kind), f.name, d->def->name, d->fileName);
         d->badValues[i] = message;
-        throw StoreError(StoreError::Kind::BadValue, message, d->db.fileName);
+        throw StoreError(StoreError::Kind::BadValue, message, d->fileName);
     }
     d->badValues.erase(i);
     d->pending[i] = *stored;
@@ -512,9 +523,13 @@ void TableView::update()
 {
     if (d->mode == Impl::Mode::None)
         throw StoreError(StoreError::Kind::Engine,
-                         QStringLiteral("Update sin AddNew ni Edit (%1).").arg(d->db.fileName), d->db.fileName);
-    if (!d->badValues.empty())
-        throw StoreError(StoreError::Kind::BadValue, d->badValues.begin()->second, d->db.fileName);
+                         QStringLiteral("Update sin AddNew ni Edit (%1).").arg(d->fileName), d->fileName);
+    if (!d->badValues.empty()) {
+        // Inside a unit of work the failed write spoils the whole of it.
+        if (d->db.txDepth > 0)
+            d->db.txRollbackOnly = true;
+        throw StoreError(StoreError::Kind::BadValue, d->badValues.begin()->second, d->fileName);
+    }
 
     WriteScope scope(d->db);
     qint64 written = 0;
@@ -529,7 +544,7 @@ void TableView::update()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(d->table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        Statement q(d->db, sql);
+        Statement q(d->db, sql, d->file);
         n = 0;
         for (const auto &[i, v] : d->pending)
             q.bind(++n, v);
@@ -551,7 +566,7 @@ void TableView::update()
                                        .arg(n + 1));
                 d->updateIds.insert(mask, id);
             }
-            Statement q(d->db, id);
+            Statement q(d->db, id, d->file);
             n = 0;
             for (const auto &[i, v] : d->pending)
                 q.bind(++n, v);
@@ -561,8 +576,8 @@ void TableView::update()
                 throw StoreError(StoreError::Kind::NoRecord,
                                  QStringLiteral("Otra estación borró el registro de %1 que se estaba modificando (%2). "
                                                 "No se guardó nada.")
-                                     .arg(d->def->name, d->db.fileName),
-                                 d->db.fileName);
+                                     .arg(d->def->name, d->fileName),
+                                 d->fileName);
         }
         written = d->editRowid;
     }
@@ -575,12 +590,12 @@ void TableView::update()
         for (const auto &[i, v] : d->pending)
             d->row[size_t(i)] = v;
         d->key = d->index ? d->row[d->keyField()] : QVariant(d->rowid);
-        d->stamp(d->db.knownVersion(), monotonicNs(), g_processWrites.load());
+        d->stamp(d->db.knownVersion(d->file), monotonicNs(), g_processWrites.load());
         d->cancelEdit();
         return;
     }
     d->cancelEdit();
-    Statement q(d->db, d->sql.byRowid);
+    Statement q(d->db, d->sql.byRowid, d->file);
     q.bind(1, written);
     if (!d->load(q))
         d->state = Impl::State::Deleted;
@@ -596,7 +611,7 @@ void TableView::deleteCurrent()
     if (d->state != Impl::State::Record)
         d->noRecord();
     WriteScope scope(d->db);
-    Statement q(d->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->table));
+    Statement q(d->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->table), d->file);
     q.bind(1, d->rowid);
     q.step();
     scope.commit();
@@ -608,7 +623,7 @@ void TableView::deleteCurrent()
 
 long long TableView::recordCount() const
 {
-    Statement q(d->db, QStringLiteral("SELECT count(*) FROM %1").arg(d->table));
+    Statement q(d->db, QStringLiteral("SELECT count(*) FROM %1").arg(d->table), d->file);
     q.step();
     return q.column(0).toLongLong();
 }

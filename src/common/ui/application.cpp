@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "busy_wait.h"
 #include "common/services.h"
 
 #include <QDebug>
@@ -11,7 +12,10 @@ namespace {
 bool g_reporting = false;
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installBusyWaitWindow();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
@@ -28,7 +32,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void reportFailure(const QString &text)
 {
-    if (g_reporting) {
+    // While the store waits for another workstation, events run inside the
+    // waiting call: a message box there would take the operator's input.
+    if (g_reporting || busyWaitInProgress()) {
         qWarning().noquote() << "Error:" << text;
         return;
     }
