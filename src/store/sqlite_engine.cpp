@@ -150,7 +150,7 @@ void Database::Impl::fail(int rc, const QString &what, int file) const
     if (primary != SQLITE_CONSTRAINT) {
         const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         qWarning().noquote() << QStringLiteral("Almacén de datos: %1: %2 (%3) [%4]")
-                                    .arg(name, engine)
+                                    .arg(f ? f->fileName : namedFiles(), engine)
                                     .arg(rc)
                                     .arg(what);
     }
