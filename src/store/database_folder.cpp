@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 
 namespace store {
@@ -156,16 +155,12 @@ QStringList DatabaseFolder::check() const
                         .arg(QDir::toNativeSeparators(m_path));
         return problems;
     }
-    // Storing creates a journal file beside the database file: the folder
-    // must take a new file. A real attempt says so on every platform, and
-    // whatever the permissions of whoever runs the program.
-    {
-        QTemporaryFile probe(folder + QStringLiteral("/~torvi-XXXXXX.tmp"));
-        if (!probe.open())
-            problems << QStringLiteral("No se puede escribir en la carpeta de bases de datos «%1»: es de sólo lectura "
-                                       "o falta permiso, y sin ella no se puede guardar nada.")
-                            .arg(QDir::toNativeSeparators(folder));
-    }
+    // A real attempt says whether the folder takes the journal files, on
+    // every platform and whatever the rights of whoever runs the program.
+    if (!folderTakesNewFiles(folder))
+        problems << QStringLiteral("No se puede escribir en la carpeta de bases de datos «%1»: es de sólo lectura "
+                                   "o falta permiso, y sin ella no se puede guardar nada.")
+                        .arg(QDir::toNativeSeparators(folder));
     for (const FileDef &f : catalogue()) {
         try {
             auto db = open(f.fileName);

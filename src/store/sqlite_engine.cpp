@@ -1,8 +1,10 @@
 #include "sqlite_engine.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <chrono>
 #include <thread>
 
@@ -81,6 +83,12 @@ void setBusyWaitLimit(std::chrono::milliseconds limit)
 std::chrono::milliseconds busyWaitLimit()
 {
     return std::chrono::milliseconds(g_busyLimitMs.load());
+}
+
+bool folderTakesNewFiles(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/~torvi-XXXXXX.tmp"));
+    return probe.open();
 }
 
 qint64 monotonicNs()
@@ -205,15 +213,23 @@ void Database::Impl::fail(int rc, const QString &what, int file) const
     case SQLITE_AUTH:
         throw StoreError(Kind::ReadOnly,
                          QStringLiteral("No se puede escribir en el archivo %1: el archivo o su carpeta son de sólo "
-                                        "lectura, o falta permiso. No se guardó nada.")
+                                        "lectura, o falta permiso; no se guardó nada.")
                              .arg(named),
                          name);
     case SQLITE_FULL:
         throw StoreError(Kind::Engine,
                          QStringLiteral("El disco donde está el archivo %1 está lleno; no se guardó nada.").arg(named),
                          name);
-    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
+        // Storing makes a journal file beside the database file.
+        if (f && !folderTakesNewFiles(QFileInfo(f->path).absolutePath()))
+            throw StoreError(Kind::ReadOnly,
+                             QStringLiteral("No se puede escribir en la carpeta «%1» del archivo %2: es de sólo lectura "
+                                            "o falta permiso; no se guardó nada.")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(f->path).absolutePath()), named),
+                             name);
+        [[fallthrough]];
+    case SQLITE_IOERR:
         throw StoreError(Kind::Engine,
                          QStringLiteral("No se pudo leer o escribir el archivo %1 (falla del disco o de la red, o "
                                         "falta permiso en su carpeta); no se guardó nada. Intente nuevamente.")

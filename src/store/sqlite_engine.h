@@ -21,6 +21,10 @@ inline std::atomic<quint64> g_processWrites{0};
 // Monotonic nanoseconds, for the short trust given to a record just read.
 qint64 monotonicNs();
 
+// Whether a new file can be made in the folder (a real attempt, removed at
+// once): storing makes a journal file beside the database file.
+bool folderTakesNewFiles(const QString &folder);
+
 struct Database::Impl {
     sqlite3 *db = nullptr;
     // The main file's path, name and catalogue entry.
