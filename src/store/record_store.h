@@ -80,7 +80,9 @@ public:
     // Adds another existing file to this connection, with its own password
     // (or none), making the files one unit: a Transaction covers all of
     // them and commits them together or not at all, also when the program
-    // or the computer stops half way through the commit. Views and queries
+    // or the computer stops half way through the commit (every file keeps
+    // the rollback journal, which such a commit needs; a file found in
+    // write-ahead mode is put back to it). Views and queries
     // name tables plainly; a table name means the first file, in the order
     // the files were added, that has that table (TableView and OrderedList
     // may name the file instead). Files are locked for writing in the order
