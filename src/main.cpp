@@ -1,5 +1,6 @@
 #include "common/services.h"
 #include "common/ui/application.h"
+#include "common/ui/forms.h"
 #include "common/ui/message_box.h"
 #include "sales/fiscal_backend.h"
 #include "shell/start_options.h"
@@ -82,9 +83,10 @@ int main(int argc, char **argv)
     ui::Application app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Torvi"));
     QCoreApplication::setApplicationName(QStringLiteral("Torvi"));
-    // The Fusion style draws the field and button colours the windows set on
-    // every platform.
+    // The Fusion style under the application's style sheet looks the same
+    // on every platform.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::applyStyleSheet();
     ui::installDefaultServices();
 
     if (!options.impresora.isEmpty() || !options.cinta.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "store/database_folder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <QtTest>
@@ -41,4 +42,27 @@ int runTestOrChild(int argc, char **argv, const std::function<int(const QString 
     }
     Test test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// Before the application object exists: the offscreen platform gets one
+// screen of the given size at 96 DPI (its own default is 800 x 600, smaller
+// than the main window), written to a configuration file that lives as long
+// as the test.
+inline void useOffscreenScreen(int width, int height)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.startsWith("offscreen"))
+        return;
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/screen.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral(R"({"screens": [{"name": "torvi", "x": 0, "y": 0, "width": %1, "height": %2,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
 }

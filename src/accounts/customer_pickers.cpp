@@ -31,7 +31,7 @@ void runOnClientes(const QString &code, const char *routine)
     QMetaObject::invokeMethod(clientes, routine);
 }
 
-ui::RecordPicker *sortAndOpen(ui::RecordPicker *picker)
+forms::RecordPicker *sortAndOpen(forms::RecordPicker *picker)
 {
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->OrdenarGrid();
@@ -41,9 +41,9 @@ ui::RecordPicker *sortAndOpen(ui::RecordPicker *picker)
 
 } // namespace
 
-ui::RecordPicker::Design customerPickerDesign(const QString &objectName, bool buttons)
+forms::RecordPicker::Design customerPickerDesign(const QString &objectName, bool buttons)
 {
-    ui::RecordPicker::Design d;
+    forms::RecordPicker::Design d;
     d.objectName = objectName;
     d.caption = QStringLiteral("Consulta - Clientes");
     d.fileName = store::files::Clientes;
@@ -65,9 +65,9 @@ ui::RecordPicker::Design customerPickerDesign(const QString &objectName, bool bu
     return d;
 }
 
-ui::RecordPicker *openConsListaCliente(QWidget *caller)
+forms::RecordPicker *openConsListaCliente(QWidget *caller)
 {
-    auto *picker = new ui::RecordPicker(customerPickerDesign(QStringLiteral("ConsListaCliente"), true), caller);
+    auto *picker = new forms::RecordPicker(customerPickerDesign(QStringLiteral("ConsListaCliente"), true), caller);
     picker->setAddHandler([] {
         if (QWidget *clientes = bringUpClientes())
             QMetaObject::invokeMethod(clientes, "CrearCliente");
@@ -81,9 +81,9 @@ ui::RecordPicker *openConsListaCliente(QWidget *caller)
     return sortAndOpen(picker);
 }
 
-ui::RecordPicker *openCustomerPicker(const QString &objectName, QWidget *caller, const QString &codeField)
+forms::RecordPicker *openCustomerPicker(const QString &objectName, QWidget *caller, const QString &codeField)
 {
-    auto *picker = new ui::RecordPicker(customerPickerDesign(objectName, false), caller);
+    auto *picker = new forms::RecordPicker(customerPickerDesign(objectName, false), caller);
     QPointer<QWidget> target(caller);
     picker->setTakeHandler([picker, target, codeField](int row) {
         if (!target)

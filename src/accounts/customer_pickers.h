@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/record_picker.h"
+#include "common/forms/record_picker.h"
 
 class QWidget;
 
@@ -19,17 +19,17 @@ namespace accounts {
 // The design shared by the five: the table's fields in stored order, the
 // name first and wide, the balance, code and state after the hidden address
 // and contact fields.
-ui::RecordPicker::Design customerPickerDesign(const QString &objectName, bool buttons);
+forms::RecordPicker::Design customerPickerDesign(const QString &objectName, bool buttons);
 
 // Builds ConsListaCliente for the customer window `caller` (deleted when it
 // closes), sorts it and opens it modally. Throws store::StoreError when the
 // customers cannot be read.
-ui::RecordPicker *openConsListaCliente(QWidget *caller);
+forms::RecordPicker *openConsListaCliente(QWidget *caller);
 
 // Builds one of the picking variants (ConsListaClienteR, A, N, C): Enter or
 // a double click writes the code of the row into the caller's field
 // `codeField`, which gets the focus with its text selected; nothing is
 // looked up. Sorted and opened modally.
-ui::RecordPicker *openCustomerPicker(const QString &objectName, QWidget *caller, const QString &codeField);
+forms::RecordPicker *openCustomerPicker(const QString &objectName, QWidget *caller, const QString &codeField);
 
 } // namespace accounts

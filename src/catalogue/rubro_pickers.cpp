@@ -10,9 +10,9 @@ namespace catalogue {
 
 namespace {
 
-ui::RecordPicker::Design design(RubroPickerKind kind)
+forms::RecordPicker::Design design(RubroPickerKind kind)
 {
-    ui::RecordPicker::Design d;
+    forms::RecordPicker::Design d;
     switch (kind) {
     case RubroPickerKind::Rubro: d.objectName = QStringLiteral("ConsListaRubros"); break;
     case RubroPickerKind::Articulo: d.objectName = QStringLiteral("ConsListaRubrosA"); break;
@@ -37,7 +37,7 @@ void put(QWidget *window, const char *box, const QString &text)
 
 } // namespace
 
-RubroPicker::RubroPicker(RubroPickerKind kind, QWidget *caller) : ui::RecordPicker(design(kind), caller), m_kind(kind)
+RubroPicker::RubroPicker(RubroPickerKind kind, QWidget *caller) : forms::RecordPicker(design(kind), caller), m_kind(kind)
 {
     QPointer<QWidget> target(caller);
     setTakeHandler([this, target, kind](int row) {

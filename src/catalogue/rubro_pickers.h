@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/ui/record_picker.h"
+#include "common/forms/record_picker.h"
 
 // The category pickers "Consulta - Rubros": every category, the description
 // in the first column and the code in the second, with the search of
-// ui::RecordPicker on the description. The three differ only in the window
+// forms::RecordPicker on the description. The three differ only in the window
 // they fill when a row is taken (Enter or a double click):
 //
 //   Rubro     "ConsListaRubros"   the category window: its code box Text1
@@ -19,7 +19,7 @@ namespace catalogue {
 
 enum class RubroPickerKind { Rubro, Articulo, Aumento };
 
-class RubroPicker : public ui::RecordPicker {
+class RubroPicker : public forms::RecordPicker {
     Q_OBJECT
 public:
     // `caller` is the window whose boxes a take fills (found by objectName

@@ -5,6 +5,7 @@
 #include "clock_text.h"
 #include "common/session.h"
 #include "common/ui/application.h"
+#include "common/ui/forms.h"
 #include "common/ui/twips.h"
 #include "common/ui/window_opener.h"
 #include "mdi_arrange.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -152,7 +154,7 @@ QToolButton *Principal::toolButton(const QString &objectName) const
 void Principal::registerWindow(const QString &windowName, WindowFactory factory, int leftTwips, int topTwips,
                                Placement placement)
 {
-    m_factories.insert(windowName, {factory, placement});
+    m_factories.insert(windowName, {factory, placement, QPoint(leftTwips, topTwips)});
     bindAction(windowName, [this, windowName, factory = std::move(factory), leftTwips, topTwips, placement] {
         openChild(windowName, factory, leftTwips, topTwips, placement);
     });
@@ -167,6 +169,27 @@ void Principal::registerListing(const QString &listingName, WindowFactory factor
 void Principal::registerAction(const QString &key, std::function<void()> handler)
 {
     bindAction(key, std::move(handler));
+}
+
+QStringList Principal::registeredWindows() const
+{
+    QStringList names = m_factories.keys();
+    names.sort();
+    return names;
+}
+
+QPoint Principal::registeredPosition(const QString &windowName) const
+{
+    return m_factories.value(windowName).twips;
+}
+
+QString Principal::menuBarMnemonics() const
+{
+    QString letters;
+    for (QAction *menu : menuBar()->actions())
+        if (const QChar letter = ui::mnemonicOf(menu->text()); !letter.isNull())
+            letters.append(letter);
+    return letters;
 }
 
 QWidget *Principal::findChildWindow(const QString &windowName) const
@@ -228,6 +251,9 @@ QMdiSubWindow *Principal::addChild(QWidget *window)
     // The frame keeps the size the window gave itself.
     const QSize ownSize = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     QMdiSubWindow *frame = m_mdi->addSubWindow(window);
+    // Alt and a letter of the menu bar always opens its menu: the window's
+    // controls take other letters.
+    ui::resolveMnemonics(window, menuBarMnemonics());
     // A window of fixed size has a fixed border: no maximise or minimise.
     if (window->minimumSize() == window->maximumSize())
         frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -82,6 +83,14 @@ public:
     // The open working window opened under that name, or nullptr.
     QWidget *findChildWindow(const QString &windowName) const;
 
+    // The windows registered with registerWindow, and where each opens.
+    QStringList registeredWindows() const;
+    QPoint registeredPosition(const QString &windowName) const;
+
+    // The Alt letters of the menu bar ("ABOLCVS"): a child window's
+    // controls never take one of them.
+    QString menuBarMnemonics() const;
+
     // The fiscal printer's daily closes; the result is not examined.
     void CierreZ();
     void CierreX();
@@ -122,6 +131,7 @@ private:
     struct Registered {
         WindowFactory factory;
         Placement placement;
+        QPoint twips;   // left, top
     };
     QHash<QString, Registered> m_factories;            // the registered windows, by name
     std::function<QWidget *(const QString &, int, int)> m_previousOpener;

@@ -110,6 +110,8 @@ void Principal::buildMenus()
     for (const MenuDef &menuDef : Menus) {
         QMenu *menu = menuBar()->addMenu(QString::fromUtf8(menuDef.caption));
         menu->setObjectName(QStringLiteral("mnu") + QString::fromUtf8(menuDef.caption).remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
+        // A separator closes the fiscal printer's menu, after "Cierre X".
+        menu->setSeparatorsCollapsible(false);
         for (const Entry &entry : menuDef.entries) {
             if (!entry.key) {
                 menu->addSeparator();

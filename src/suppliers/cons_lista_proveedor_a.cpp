@@ -8,9 +8,9 @@
 
 namespace suppliers {
 
-ui::RecordPicker::Design supplierPickerDesign(const QString &objectName, bool buttons)
+forms::RecordPicker::Design supplierPickerDesign(const QString &objectName, bool buttons)
 {
-    ui::RecordPicker::Design d;
+    forms::RecordPicker::Design d;
     d.objectName = objectName;
     d.caption = QStringLiteral("Consulta - Proveedores");
     d.fileName = store::files::Proveedores;
@@ -30,7 +30,7 @@ ui::RecordPicker::Design supplierPickerDesign(const QString &objectName, bool bu
 }
 
 ConsListaProveedorA::ConsListaProveedorA(QWidget *caller)
-    : ui::RecordPicker(supplierPickerDesign(QStringLiteral("ConsListaProveedorA"), false), caller)
+    : forms::RecordPicker(supplierPickerDesign(QStringLiteral("ConsListaProveedorA"), false), caller)
 {
     QPointer<QWidget> target(caller);
     setTakeHandler([this, target](int row) {

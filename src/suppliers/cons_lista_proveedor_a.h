@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/record_picker.h"
+#include "common/forms/record_picker.h"
 
 namespace suppliers {
 
@@ -11,7 +11,7 @@ namespace suppliers {
 // into the caller's supplier-name box `Text4`, the code into its
 // supplier-code box `Text3`, and `Text3` gets the focus with its text
 // selected.
-class ConsListaProveedorA : public ui::RecordPicker {
+class ConsListaProveedorA : public forms::RecordPicker {
     Q_OBJECT
 public:
     // Reads the suppliers file of the current database folder (throws
@@ -25,6 +25,6 @@ public:
 
 // The picker design shared by the supplier pickers: file, table, columns,
 // search on the name, code in COD_PROV.
-ui::RecordPicker::Design supplierPickerDesign(const QString &objectName, bool buttons);
+forms::RecordPicker::Design supplierPickerDesign(const QString &objectName, bool buttons);
 
 } // namespace suppliers

@@ -37,9 +37,9 @@ private slots:
     void deleteAsksAboutTheCustomer();
 
 private:
-    ui::RecordPicker *openedPicker() const
+    forms::RecordPicker *openedPicker() const
     {
-        return qobject_cast<ui::RecordPicker *>(QApplication::activeModalWidget());
+        return qobject_cast<forms::RecordPicker *>(QApplication::activeModalWidget());
     }
 
     std::unique_ptr<TempDatabaseFolder> m_folder;

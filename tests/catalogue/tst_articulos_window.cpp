@@ -108,8 +108,6 @@ private slots:
         QCOMPARE(box(w, "Text11")->palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(box(w, "Text16")->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(box(w, "Text16")->palette().color(QPalette::Text), QColor(Qt::blue));
-        box(w, "Text5")->setFocus();
-        QCOMPARE(box(w, "Text5")->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
         for (const char *name : {"cmdAgregar", "cmdBorrar", "cmdGrabar", "cmdCerrar", "cmdAnterior", "cmdSiguiente",
                                  "cmdArticulos", "cmdProveedores", "cmdRubros"})
             QVERIFY2(button(w, QLatin1String(name)), name);

@@ -1,6 +1,6 @@
 #include "catalogue_fixture.h"
 #include "common/services.h"
-#include "common/ui/record_picker.h"
+#include "common/forms/record_picker.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
-using ui::RecordPicker;
+using forms::RecordPicker;
 
 class TstRecordPicker : public QObject {
     Q_OBJECT

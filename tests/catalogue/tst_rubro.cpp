@@ -272,7 +272,7 @@ private slots:
         auto w = open<catalogue::Articulos>();
         box(w.get(), "Text3")->setFocus();
         QTest::keyClick(box(w.get(), "Text3"), Qt::Key_Escape);
-        auto *p = w->findChild<ui::RecordPicker *>(QStringLiteral("ConsListaProveedorA"));
+        auto *p = w->findChild<forms::RecordPicker *>(QStringLiteral("ConsListaProveedorA"));
         QVERIFY(p);
         QVERIFY(QTest::qWaitForWindowActive(p));
         p->list()->setFocus();

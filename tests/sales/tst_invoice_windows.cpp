@@ -1,4 +1,4 @@
-#include "common/ui/record_picker.h"
+#include "common/forms/record_picker.h"
 #include "sales/documents.h"
 #include "sales/invoice_printing.h"
 #include "sales/item_grid.h"
@@ -603,7 +603,7 @@ private slots:
         QLineEdit *code = field(QStringLiteral("Text7"));
         code->setFocus();
         QTest::keyClick(code, Qt::Key_Escape);
-        auto *p = qobject_cast<ui::RecordPicker *>(QApplication::activeModalWidget());
+        auto *p = qobject_cast<forms::RecordPicker *>(QApplication::activeModalWidget());
         QVERIFY(p);
         QCOMPARE(p->objectName(), picker);
         p->searchBox()->setFocus();

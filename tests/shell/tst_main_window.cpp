@@ -39,14 +39,16 @@ QWidget *countedWindow(int &built, const QString &title)
 }
 
 // "&Archivo|Calendario|Calculadora|-|&Impresora\tCtrl+I": the captions of a
-// menu and its entries as one text, shortcuts after a tab.
+// menu and its entries as one text, shortcuts after a tab; a separator the
+// menu would not draw (Qt folds a trailing one away) is left out.
 QString describe(QMenu *menu)
 {
     QStringList parts{menu->title()};
     for (QAction *a : menu->actions()) {
-        if (a->isSeparator())
-            parts << QStringLiteral("-");
-        else if (a->shortcut().isEmpty())
+        if (a->isSeparator()) {
+            if (!menu->actionGeometry(a).isEmpty())
+                parts << QStringLiteral("-");
+        } else if (a->shortcut().isEmpty())
             parts << a->text();
         else
             parts << a->text() + QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);

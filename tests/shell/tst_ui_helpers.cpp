@@ -78,8 +78,6 @@ private slots:
 
     void typedTextIsConverted_data();
     void typedTextIsConverted();
-    void fieldTurnsGreenWhileFocusedAndBackToItsOwnColour();
-    void buttonTurnsGreenWhileFocused();
     void enterOnButtonClicksIt();
     void enterMovesToTheNextFieldWithItsTextSelected_data();
     void enterMovesToTheNextFieldWithItsTextSelected();
@@ -124,36 +122,6 @@ void TstUiHelpers::typedTextIsConverted()
     QCOMPARE(field(0)->text(), expected);
     QVERIFY(!edited.isEmpty());
     QCOMPARE(edited.last().at(0).toString(), expected);
-}
-
-void TstUiHelpers::fieldTurnsGreenWhileFocusedAndBackToItsOwnColour()
-{
-    const QColor plain = field(0)->palette().color(QPalette::Base);
-    ui::setupField(field(0));
-    ui::setupField(field(1));
-    // The second field has a colour of its own, as a locked field would.
-    QPalette yellow = field(1)->palette();
-    yellow.setColor(QPalette::Base, Qt::yellow);
-    field(1)->setPalette(yellow);
-
-    field(0)->setFocus();
-    QCOMPARE(field(0)->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
-    field(1)->setFocus();
-    QCOMPARE(field(0)->palette().color(QPalette::Base), plain);
-    QCOMPARE(field(1)->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
-    field(2)->setFocus();
-    QCOMPARE(field(1)->palette().color(QPalette::Base), QColor(Qt::yellow));
-}
-
-void TstUiHelpers::buttonTurnsGreenWhileFocused()
-{
-    QPushButton *button = m_form->buttons[0];
-    ui::setupButton(button);
-    QCOMPARE(button->palette().color(QPalette::Button), QColor(0xE0, 0xE0, 0xE0));
-    button->setFocus();
-    QCOMPARE(button->palette().color(QPalette::Button), QColor(0x00, 0xFF, 0x00));
-    field(0)->setFocus();
-    QCOMPARE(button->palette().color(QPalette::Button), QColor(0xE0, 0xE0, 0xE0));
 }
 
 void TstUiHelpers::enterOnButtonClicksIt()
@@ -298,6 +266,9 @@ void TstUiHelpers::messageBoxShowsTitleTextIconAndAnswersYesNo_data()
                                   << int(QMessageBox::Question) << int(services::Answer::No);
     QTest::newRow("question, Escape") << int(services::Icon::Critical) << true << "Escape"
                                       << int(QMessageBox::Critical) << int(services::Answer::No);
+    // A stray Enter never deletes: No is the default answer.
+    QTest::newRow("question, Enter") << int(services::Icon::Critical) << true << "Enter"
+                                     << int(QMessageBox::Critical) << int(services::Answer::No);
 }
 
 void TstUiHelpers::messageBoxShowsTitleTextIconAndAnswersYesNo()
@@ -322,6 +293,10 @@ void TstUiHelpers::messageBoxShowsTitleTextIconAndAnswersYesNo()
             seenButtons << b->text();
         if (press == QLatin1String("Escape")) {
             QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        if (press == QLatin1String("Enter")) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
             return;
         }
         for (QAbstractButton *b : box->buttons())

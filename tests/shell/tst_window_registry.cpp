@@ -1,6 +1,8 @@
 #include "common/services.h"
 #include "common/session.h"
+#include "common/ui/forms.h"
 #include "common/ui/twips.h"
+#include "test_support.h"
 #include "fake_messages.h"
 #include "sales/fiscal_recorder.h"
 #include "shell/main_window.h"
@@ -58,6 +60,8 @@ private slots:
     void newArticleKeyReopensTheArticleWindow();
     void aWindowWhoseFileIsMissingSaysSo();
     void ctrlAOpensTheInvoiceTicketFromATextBox();
+    void everyWindowFitsWithItsOwnAltLetters_data();
+    void everyWindowFitsWithItsOwnAltLetters();
 
 private:
     std::unique_ptr<TempDatabase> m_folder;
@@ -153,5 +157,56 @@ void TstWindowRegistry::ctrlAOpensTheInvoiceTicketFromATextBox()
     QVERIFY(m_recorder->calls().isEmpty());
 }
 
-QTEST_MAIN(TstWindowRegistry)
+void TstWindowRegistry::everyWindowFitsWithItsOwnAltLetters_data()
+{
+    QTest::addColumn<QString>("window");
+    Principal main;
+    shell::registerWindows(main);
+    for (const QString &name : main.registeredWindows())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every working window, opened at its place in a main window of its
+// designed size, lies wholly inside the main window's area; its Alt letters
+// never repeat and never take one of the menu bar's; a window of fixed size
+// has neither a minimise nor a maximise button.
+void TstWindowRegistry::everyWindowFitsWithItsOwnAltLetters()
+{
+    QFETCH(QString, window);
+    QCOMPARE(m_main->size(), QSize(ui::twips(14895), ui::twipsY(10410)));
+    m_main->action(window)->trigger();
+    QWidget *opened = m_main->findChildWindow(window);
+    QVERIFY(opened);
+    const QRect area = m_main->mdiArea()->viewport()->rect();
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(opened->parentWidget())) {
+        QVERIFY2(area.contains(frame->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in an area of %6x%7")
+                                .arg(window)
+                                .arg(frame->x())
+                                .arg(frame->y())
+                                .arg(frame->width())
+                                .arg(frame->height())
+                                .arg(area.width())
+                                .arg(area.height())));
+        if (opened->minimumSize() == opened->maximumSize()) {
+            QVERIFY(!(frame->windowFlags() & Qt::WindowMinimizeButtonHint));
+            QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        }
+    }
+    const QString reserved = m_main->menuBarMnemonics();
+    QCOMPARE(reserved, QStringLiteral("ABOLCVS"));
+    const QString letters = ui::mnemonicsIn(opened);
+    for (const QChar c : letters) {
+        QVERIFY2(letters.count(c) == 1, qPrintable(window + QStringLiteral(": Alt+") + c + QStringLiteral(" twice")));
+        QVERIFY2(!reserved.contains(c), qPrintable(window + QStringLiteral(": Alt+") + c + QStringLiteral(" is the menu's")));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    useOffscreenScreen(1280, 1024);
+    QApplication app(argc, argv);
+    TstWindowRegistry test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_window_registry.moc"

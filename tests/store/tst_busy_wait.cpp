@@ -173,7 +173,8 @@ void TestBusyWait::givingUpNamesTheHeldFileAndStoresNothing()
 
 void TestBusyWait::waitEndsWhenTheOtherWorkstationLetsGo()
 {
-    ui::installBusyWaitWindow(50);
+    ui::setBusyWaitDelay(50);
+    store::setBusyWaitHook(&ui::busyWait);
     store::setBusyWaitLimit(10s);
     const store::DatabaseFolder folder = m_folder->folder();
     auto db = folder.open(files::Clientes);
@@ -217,7 +218,8 @@ void TestBusyWait::espereIsHiddenWhenTheWaitGivesUp_data()
 void TestBusyWait::espereIsHiddenWhenTheWaitGivesUp()
 {
     QFETCH(bool, shownByTheOperation);
-    ui::installBusyWaitWindow(50);
+    ui::setBusyWaitDelay(50);
+    store::setBusyWaitHook(&ui::busyWait);
     store::setBusyWaitLimit(400ms);
     const store::DatabaseFolder folder = m_folder->folder();
     auto db = folder.open(files::Clientes);

@@ -12,10 +12,7 @@ namespace {
 bool g_reporting = false;
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
-{
-    installBusyWaitWindow();
-}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

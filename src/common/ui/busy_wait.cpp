@@ -1,7 +1,6 @@
 #include "busy_wait.h"
 
 #include "espere.h"
-#include "store/record_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +24,9 @@ WaitState &state()
     return s;
 }
 
-void onBusyWait(bool waiting)
+} // namespace
+
+void busyWait(bool waiting)
 {
     WaitState &s = state();
     // Events run here may reach another store call that waits in turn: that
@@ -54,12 +55,9 @@ void onBusyWait(bool waiting)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace
-
-void installBusyWaitWindow(int showAfterMs)
+void setBusyWaitDelay(int milliseconds)
 {
-    state().showAfterMs = showAfterMs;
-    store::setBusyWaitHook(&onBusyWait);
+    state().showAfterMs = milliseconds;
 }
 
 bool busyWaitInProgress()

@@ -5,7 +5,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,37 +13,83 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 
-bool leavesForAMoment(const QEvent *event)
-{
-    // A context menu or a switch to another program takes the focus without
-    // the operator leaving the field.
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-}
+// The validator of every text box: control characters (typed, pasted or
+// set by the program) never enter the box, and an upper-case box turns
+// pasted letters to upper case as it does typed ones.
+class TextFilter final : public QValidator {
+public:
+    explicit TextFilter(QObject *parent) : QValidator(parent) {}
+    void setUpper(bool upper) { m_upper = upper; }
 
+    State validate(QString &input, int &pos) const override
+    {
+        const QString clean = withoutControlCharacters(input);
+        if (clean.size() != input.size()) {
+            pos = std::clamp(int(pos - (input.size() - clean.size())), 0, int(clean.size()));
+            input = clean;
+        }
+        if (m_upper) {
+            const QString upper = input.toUpper();
+            if (upper.size() == input.size())
+                input = upper;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_upper = false;
+};
+
+// What every text box does beyond its own editing: the options of
+// setupField and the rules every box of a form follows. One filter per box,
+// found again by its object name, so that setupField and prepareField can
+// both reach it.
 class FieldFilter final : public QObject {
 public:
-    FieldFilter(QLineEdit *field, FieldOptions options) : QObject(field), m_field(field), m_options(options)
+    explicit FieldFilter(QLineEdit *field) : QObject(field), m_field(field)
     {
-        if (field->hasFocus())
-            highlight(true);
+        setObjectName(QStringLiteral("torviFieldFilter"));
+        field->installEventFilter(this);
+        if (!field->validator())
+            field->setValidator(new TextFilter(field));
+        // A box filled by the program shows the beginning of its text, not
+        // the end that a long name would otherwise scroll to.
+        // (A text the operator typed or pasted marks the box modified; one
+        // the program set does not.)
+        QObject::connect(field, &QLineEdit::textChanged, this, [field] {
+            if (!field->isModified() && !field->hasFocus())
+                field->setCursorPosition(0);
+        });
+        if (!field->text().isEmpty() && !field->hasFocus())
+            field->setCursorPosition(0);
+    }
+
+    static FieldFilter *of(QLineEdit *field)
+    {
+        if (auto *existing = field->findChild<FieldFilter *>(QStringLiteral("torviFieldFilter"),
+                                                             Qt::FindDirectChildrenOnly))
+            return existing;
+        return new FieldFilter(field);
+    }
+
+    void setOptions(FieldOptions options)
+    {
+        m_options = options;
+        if (auto *filter = dynamic_cast<TextFilter *>(const_cast<QValidator *>(m_field->validator())))
+            filter->setUpper(options.upper);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            highlight(true);
-            break;
-        case QEvent::FocusOut:
-            if (!leavesForAMoment(event))
-                highlight(false);
-            break;
         case QEvent::KeyPress:
             return convertKey(watched, static_cast<QKeyEvent *>(event));
         case QEvent::InputMethod:
@@ -55,7 +100,7 @@ public:
             }
             break;
         case QEvent::MouseButtonRelease:
-            if (m_options.selectOnClick) {
+            if (selectsOnClick()) {
                 // Let the box finish the click first, then select everything.
                 static_cast<QObject *>(m_field)->event(event);
                 m_field->selectAll();
@@ -69,20 +114,10 @@ public:
     }
 
 private:
-    void highlight(bool on)
+    bool selectsOnClick() const
     {
-        if (on == m_highlighted)
-            return;
-        m_highlighted = on;
-        if (on) {
-            m_ownPalette = m_field->palette();
-            m_hadOwnPalette = m_field->testAttribute(Qt::WA_SetPalette);
-            QPalette green = m_ownPalette;
-            green.setColor(QPalette::Base, FieldFocusColour);
-            m_field->setPalette(green);
-        } else {
-            m_field->setPalette(m_hadOwnPalette ? m_ownPalette : QPalette());
-        }
+        const QVariant own = m_field->property("selectOnClick");
+        return m_options.selectOnClick && (!own.isValid() || own.toBool());
     }
 
     // Replaces a typed "." by "," and lower-case letters by upper case by
@@ -112,36 +147,6 @@ private:
 
     QLineEdit *m_field;
     FieldOptions m_options;
-    bool m_highlighted = false;
-    bool m_hadOwnPalette = false;
-    QPalette m_ownPalette;
-};
-
-class ButtonFilter final : public QObject {
-public:
-    explicit ButtonFilter(QPushButton *button) : QObject(button), m_button(button)
-    {
-        paint(button->hasFocus() ? ButtonFocusColour : ButtonColour);
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            paint(ButtonFocusColour);
-        else if (event->type() == QEvent::FocusOut && !leavesForAMoment(event))
-            paint(ButtonColour);
-        return false;
-    }
-
-private:
-    void paint(const QColor &colour)
-    {
-        QPalette palette = m_button->palette();
-        palette.setColor(QPalette::Button, colour);
-        m_button->setPalette(palette);
-    }
-
-    QPushButton *m_button;
 };
 
 class KeyFilter final : public QObject {
@@ -188,18 +193,35 @@ private:
 
 } // namespace
 
+QString withoutControlCharacters(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            continue;
+        clean.append(c);
+    }
+    return clean;
+}
+
 void setupField(QLineEdit *field, FieldOptions options)
 {
     if (field)
-        field->installEventFilter(new FieldFilter(field, options));
+        FieldFilter::of(field)->setOptions(options);
+}
+
+void prepareField(QLineEdit *field)
+{
+    if (field)
+        FieldFilter::of(field);
 }
 
 void setupButton(QPushButton *button)
 {
-    if (!button)
-        return;
-    button->setAutoDefault(true);
-    button->installEventFilter(new ButtonFilter(button));
+    if (button)
+        button->setAutoDefault(true);
 }
 
 void onKey(QWidget *widget, int key, std::function<void()> handler)

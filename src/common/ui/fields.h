@@ -14,6 +14,8 @@ class QWidget;
 // declares what its fields do.
 namespace ui {
 
+// The shared colours; the application's style sheet paints them (see
+// forms.h), these constants name them for the code that checks them.
 inline const QColor FieldFocusColour{0xC0, 0xFF, 0xC0};   // field being edited
 inline const QColor ButtonFocusColour{0x00, 0xFF, 0x00};  // focused button
 inline const QColor ButtonColour{0xE0, 0xE0, 0xE0};       // other buttons
@@ -24,13 +26,23 @@ struct FieldOptions {
     bool selectOnClick = true;  // a click into the box selects its whole text
 };
 
-// A line edit turns light green while it has the focus and goes back to its
-// own colour when the focus leaves it (not when a context menu or another
-// program takes it for a moment); plus the options above.
+// Gives a text box the options above, on top of what prepareField gives
+// every box. May be called again to change them. (The colours of a focused
+// box come from the style sheet.)
 void setupField(QLineEdit *field, FieldOptions options = {});
 
-// A push button is bright green while focused and light grey otherwise, and
-// Enter pressed on it clicks it (in any window, not only in dialogs).
+// What every text box of a form does (ui::prepareForm calls it for each):
+// control characters never enter it, typed or pasted or set by the
+// program; a text set by the program shows from its beginning while the box
+// has no focus; a click selects the whole text unless the box's bool
+// property "selectOnClick" is false.
+void prepareField(QLineEdit *field);
+
+// The text without control characters (C0, DEL and C1).
+QString withoutControlCharacters(const QString &text);
+
+// Enter pressed on a push button clicks it (in any window, not only in
+// dialogs). (The colours of a focused button come from the style sheet.)
 void setupButton(QPushButton *button);
 
 // Calls `handler` when `key` is pressed (without Ctrl, Alt or Meta) in

@@ -32,7 +32,9 @@ services::Answer MessageBoxService::show(const services::Message &message)
     }
     QPushButton *yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    // Every question of the program deletes, discards or repeats something:
+    // Enter and Escape answer No, only an explicit Yes goes ahead.
+    box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes ? services::Answer::Yes : services::Answer::No;

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace ui {
+namespace forms {
 
 // A modal list of every record of one table, for picking one: "Buscar:"
 // with the search box `Text1` above the list `MSFlexGrid1`, and optionally
@@ -114,4 +114,4 @@ private:
     std::unique_ptr<Private> d;
 };
 
-} // namespace ui
+} // namespace forms

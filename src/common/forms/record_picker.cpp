@@ -1,7 +1,7 @@
 #include "record_picker.h"
 
-#include "fields.h"
-#include "twips.h"
+#include "common/ui/fields.h"
+#include "common/ui/twips.h"
 #include "store/database_folder.h"
 
 #include <QAbstractTableModel>
@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace ui {
+namespace forms {
+
+using namespace ui;
 
 namespace {
 
@@ -352,4 +354,4 @@ void RecordPicker::remove()
     handler(code);
 }
 
-} // namespace ui
+} // namespace forms
