@@ -199,6 +199,66 @@ int main(int argc, char **argv)
     }
     std::printf("store a 30-line document: median %.2f ms; direct SQLite %.2f ms; ratio %.2f\n", median(docOurs),
                 median(docDirect), median(docOurs) / median(docDirect));
+
+    // --- a delivery note of 30 lines and the customer's balance: one unit
+    // over CtasCtes.mdb and Clientes.mdb, against two files in two steps
+    {
+        auto customers = folder.open(store::files::Clientes);
+        store::TableView c(*customers, QStringLiteral("CLIENTES"));
+        c.addNew();
+        c.setValue(QStringLiteral("COD_CLIENT"), QStringLiteral("0001"));
+        c.update();
+    }
+    auto storeNote = [&](store::Database &notes, store::Database &balances, int doc, bool oneUnit) {
+        store::Transaction tx(notes);
+        store::TableView head(notes, QStringLiteral("CtasCtes"));
+        store::TableView lines(notes, QStringLiteral("CtasCtes1"));
+        const QString numero = fmt::formatNumber(doc, QStringLiteral("000000"));
+        head.addNew();
+        head.setValue(QStringLiteral("numero"), numero);
+        head.setValue(QStringLiteral("total"), QStringLiteral("1234,5"));
+        head.update();
+        for (int l = 0; l < 30; ++l) {
+            lines.addNew();
+            lines.setValue(QStringLiteral("numero"), numero);
+            lines.setValue(QStringLiteral("cod_art"), QStringLiteral("00001"));
+            lines.setValue(QStringLiteral("pr1_art"), QStringLiteral("41,15"));
+            lines.update();
+        }
+        auto charge = [&] {
+            store::TableView c(balances, QStringLiteral("CLIENTES"));
+            c.setIndex(QStringLiteral("COD_CLIENT"));
+            c.seek(QStringLiteral("0001"));
+            c.edit();
+            c.setValue(QStringLiteral("SALDO"), fmt::plainNumber(c.number(QStringLiteral("SALDO")) + 1234.5));
+            c.update();
+        };
+        if (oneUnit) {
+            charge();
+            tx.commit();
+        } else {
+            tx.commit();
+            store::Transaction second(balances);
+            charge();
+            second.commit();
+        }
+    };
+    auto unit = folder.openUnit({store::files::CtasCtes, store::files::Clientes});
+    auto notesAlone = folder.open(store::files::CtasCtes);
+    auto balancesAlone = folder.open(store::files::Clientes);
+    std::vector<double> unitTimes, splitTimes;
+    for (int doc = 1; doc <= 30; ++doc) {
+        t.restart();
+        storeNote(*unit, *unit, doc, true);
+        unitTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        storeNote(*notesAlone, *balancesAlone, 100 + doc, false);
+        splitTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("delivery note of 30 lines + balance: one unit of two files %.2f ms; two transactions %.2f ms; "
+                "ratio %.2f\n",
+                median(unitTimes), median(splitTimes), median(unitTimes) / median(splitTimes));
+
     sqlite3_finalize(seekStmt);
     sqlite3_finalize(passStmt);
     sqlite3_finalize(insHead);

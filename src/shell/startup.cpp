@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "common/services.h"
+#include "common/ui/busy_wait.h"
 #include "login.h"
 #include "main_window.h"
 #include "store/record_store.h"
@@ -71,6 +72,7 @@ void Startup::fail(const QString &text)
 int runProgram()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    store::setBusyWaitHook(&ui::busyWait);
     Startup startup;
     QObject::connect(&startup, &Startup::ended, qApp, &QCoreApplication::exit, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&startup, &Startup::begin, Qt::QueuedConnection);

@@ -39,7 +39,9 @@ private:
 };
 
 // Runs the start-up and the application's event loop; returns the exit
-// code. The database folder must already be set and checked.
+// code. The database folder must already be set and checked. While the
+// record store waits for another workstation the windows keep painting and
+// Espere shows (ui::busyWait is the store's waiting hook from here on).
 int runProgram();
 
 } // namespace shell

@@ -41,32 +41,36 @@ Database::~Database() = default;
 
 std::unique_ptr<Database> Database::open(const QString &path, const QString &password)
 {
-    auto impl = std::make_unique<Impl>();
     const QFileInfo info(path);
-    impl->path = info.absoluteFilePath();
-    impl->fileName = info.fileName();
-    impl->def = fileDef(impl->fileName);
     if (!info.isFile())
         throw StoreError(StoreError::Kind::MissingFile,
                          QStringLiteral("No se encuentra el archivo de base de datos «%1» (%2).")
-                             .arg(impl->fileName, impl->path),
-                         impl->fileName);
-    const int rc = sqlite3_open_v2(impl->path.toUtf8().constData(), &impl->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK)
-        impl->fail(rc, QStringLiteral("open"));
-    const QString pw = passwordOf(password);
-    if (!pw.isEmpty()) {
-        const QByteArray key = pw.toUtf8();
-        sqlite3_key(impl->db, key.constData(), int(key.size()));
-    }
-    sqlite3_busy_timeout(impl->db, 10000);
-    // Reading the schema is where a wrong or missing password shows.
-    {
-        Statement q(*impl, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        q.step();
-    }
+                             .arg(info.fileName(), info.absoluteFilePath()),
+                         info.fileName());
+    auto impl = std::make_unique<Impl>();
+    impl->addFile(path, passwordOf(password));
     return std::unique_ptr<Database>(new Database(std::move(impl)));
+}
+
+void Database::attach(const QString &path, const QString &password)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw StoreError(StoreError::Kind::MissingFile,
+                         QStringLiteral("No se encuentra el archivo de base de datos «%1» (%2).")
+                             .arg(info.fileName(), info.absoluteFilePath()),
+                         info.fileName());
+    if (d->txDepth > 0)
+        throw StoreError(StoreError::Kind::Engine,
+                         QStringLiteral("No se puede agregar el archivo «%1» en medio de una operación con %2.")
+                             .arg(info.fileName(), d->namedFiles()),
+                         info.fileName());
+    for (const Impl::File &f : d->files)
+        if (f.fileName.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            throw StoreError(StoreError::Kind::Engine,
+                             QStringLiteral("El archivo «%1» ya forma parte de esta conexión.").arg(info.fileName()),
+                             info.fileName());
+    d->addFile(path, passwordOf(password));
 }
 
 void Database::create(const QString &path, const FileDef &def)
@@ -103,14 +107,20 @@ void Database::create(const QString &path, const FileDef &def)
 
 QString Database::path() const { return d->path; }
 QString Database::fileName() const { return d->fileName; }
+
+QStringList Database::fileNames() const
+{
+    QStringList names;
+    for (const Impl::File &f : d->files)
+        names << f.fileName;
+    return names;
+}
 const FileDef *Database::definition() const { return d->def; }
 bool Database::inTransaction() const { return d->txDepth > 0; }
 
 bool Database::hasTable(const QString &table) const
 {
-    Statement q(*d, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    q.bind(1, table);
-    return q.step();
+    return d->fileOfTable(table, {}) >= 0;
 }
 
 // ---------------------------------------------------------------------------

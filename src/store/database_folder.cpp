@@ -1,7 +1,10 @@
 #include "database_folder.h"
 
+#include "sqlite_engine.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace store {
 
@@ -88,23 +91,59 @@ QString DatabaseFolder::locate(const QString &fileName) const
     return {};
 }
 
-std::unique_ptr<Database> DatabaseFolder::open(const QString &fileName) const
+QString DatabaseFolder::locateOrThrow(const QString &fileName) const
 {
     const QString path = locate(fileName);
-    if (path.isEmpty()) {
-        const QString folder = resolveCaseInsensitive(m_path);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            throw StoreError(StoreError::Kind::MissingFile,
-                             QStringLiteral("No se encuentra la carpeta de bases de datos «%1» (buscando «%2»).")
-                                 .arg(QDir::toNativeSeparators(m_path), fileName),
-                             fileName);
+    if (!path.isEmpty())
+        return path;
+    const QString folder = resolveCaseInsensitive(m_path);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throw StoreError(StoreError::Kind::MissingFile,
-                         QStringLiteral("No se encuentra el archivo «%1» en la carpeta de bases de datos «%2».")
-                             .arg(fileName, QDir::toNativeSeparators(m_path)),
+                         QStringLiteral("No se encuentra la carpeta de bases de datos «%1» (buscando «%2»).")
+                             .arg(QDir::toNativeSeparators(m_path), fileName),
                          fileName);
-    }
+    throw StoreError(StoreError::Kind::MissingFile,
+                     QStringLiteral("No se encuentra el archivo «%1» en la carpeta de bases de datos «%2».")
+                         .arg(fileName, QDir::toNativeSeparators(m_path)),
+                     fileName);
+}
+
+std::unique_ptr<Database> DatabaseFolder::open(const QString &fileName) const
+{
+    const QString path = locateOrThrow(fileName);
     const FileDef *def = fileDef(fileName);
     return Database::open(path, def ? def->password : QString());
+}
+
+std::unique_ptr<Database> DatabaseFolder::openUnit(const QStringList &fileNames) const
+{
+    // The catalogue's order, whatever the order given: the order in which
+    // the files are locked, and in which plain table names are looked up.
+    QStringList ordered;
+    for (const FileDef &f : catalogue())
+        for (const QString &name : fileNames)
+            if (name.compare(f.fileName, Qt::CaseInsensitive) == 0) {
+                ordered << f.fileName;
+                break;
+            }
+    for (const QString &name : fileNames)
+        if (!fileDef(name) && !ordered.contains(name, Qt::CaseInsensitive))
+            ordered << name;
+    if (ordered.isEmpty())
+        throw StoreError(StoreError::Kind::MissingFile,
+                         QStringLiteral("No se indicó ningún archivo de la carpeta de bases de datos «%1».")
+                             .arg(QDir::toNativeSeparators(m_path)));
+    std::unique_ptr<Database> db;
+    for (const QString &name : ordered) {
+        const QString path = locateOrThrow(name);
+        const FileDef *def = fileDef(name);
+        const QString password = def ? def->password : QString();
+        if (!db)
+            db = Database::open(path, password);
+        else
+            db->attach(path, password);
+    }
+    return db;
 }
 
 QStringList DatabaseFolder::check() const
@@ -116,9 +155,20 @@ QStringList DatabaseFolder::check() const
                         .arg(QDir::toNativeSeparators(m_path));
         return problems;
     }
+    // A real attempt says whether the folder takes the journal files, on
+    // every platform and whatever the rights of whoever runs the program.
+    if (!folderTakesNewFiles(folder))
+        problems << QStringLiteral("No se puede escribir en la carpeta de bases de datos «%1»: es de sólo lectura "
+                                   "o falta permiso, y sin ella no se puede guardar nada.")
+                        .arg(QDir::toNativeSeparators(folder));
     for (const FileDef &f : catalogue()) {
         try {
             auto db = open(f.fileName);
+            // The engine opens a file it may not write for reading only.
+            if (sqlite3_db_readonly(db->impl().db, "main") == 1)
+                problems << QStringLiteral("No se puede escribir en el archivo «%1» de la carpeta de bases de datos: "
+                                           "es de sólo lectura o falta permiso.")
+                                .arg(f.fileName);
             for (const TableDef &t : f.tables) {
                 try {
                     TableView view(*db, t.name);

@@ -26,9 +26,24 @@ public:
     // opened.
     std::unique_ptr<Database> open(const QString &fileName) const;
 
+    // Opens several files of the folder as one unit (Database::attach), each
+    // with its catalogue password, for work that changes records in more
+    // than one file: a Transaction on it commits every file together or
+    // none, and views and queries name tables plainly. The files are held
+    // in the catalogue's order whatever the order given (Opcion, Articulos,
+    // Rubros, Clientes, Proveedores, CtasCtes, Tickets, Pagos): a plain table
+    // name means the first of them that has it, so CtasCtes and CtasCtes1
+    // mean those of CtasCtes.mdb when Tickets.mdb is in the unit too; a
+    // TableView or OrderedList reaches the other by naming its file. Throws
+    // StoreError naming the file that is missing or cannot be opened.
+    //   openUnit({files::CtasCtes, files::Clientes, files::Articulos})
+    std::unique_ptr<Database> openUnit(const QStringList &fileNames) const;
+
     // Checks the folder, every file and every table and field of the
-    // catalogue; returns one clear Spanish sentence per problem (empty when
-    // the folder is sound).
+    // catalogue; returns one clear Spanish sentence per problem, naming the
+    // folder or file (empty when the folder is sound): a missing folder or
+    // file, a folder or file that cannot be written, a wrong password, a
+    // damaged file, a missing table or field.
     QStringList check() const;
 
     // Creates the folder (if needed) and every file of the catalogue with
@@ -41,6 +56,8 @@ public:
     static void setCurrent(const QString &path);
 
 private:
+    QString locateOrThrow(const QString &fileName) const;
+
     QString m_path;
 };
 

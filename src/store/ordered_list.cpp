@@ -12,6 +12,7 @@ using namespace detail;
 
 struct OrderedList::Impl {
     Database::Impl &db;
+    int file = 0;
     const TableDef *def = nullptr;
     QString table;
     QStringList columns;           // quoted
@@ -30,7 +31,7 @@ struct OrderedList::Impl {
         if (it != pages.constEnd())
             return it.value();
         std::vector<QString> cells;
-        Statement q(db, pageSql);
+        Statement q(db, pageSql, file);
         q.bind(1, kPage);
         q.bind(2, qlonglong(number) * kPage);
         while (q.step())
@@ -40,30 +41,34 @@ struct OrderedList::Impl {
     }
 };
 
-OrderedList::OrderedList(Database &db, const QString &table, const QStringList &columns, const QString &orderField)
+OrderedList::OrderedList(Database &db, const QString &table, const QStringList &columns, const QString &orderField,
+                         const QString &fileName)
     : d(std::make_unique<Impl>(db.impl()))
 {
-    const TableDef *def = findTableDef(db, table);
-    if (!def || !db.hasTable(table))
+    d->file = d->db.fileOfTable(table, fileName);
+    const Database::Impl::File *holder = d->file >= 0 ? &d->db.files[size_t(d->file)] : nullptr;
+    const TableDef *def = holder ? findTableDef(holder->def, table) : nullptr;
+    if (!def)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("Falta la tabla «%1» en el archivo «%2».").arg(table, db.fileName()),
-                         db.fileName());
+                         QStringLiteral("Falta la tabla «%1» en el archivo %2.")
+                             .arg(table, fileName.isEmpty() ? d->db.namedFiles() : QStringLiteral("«%1»").arg(fileName)),
+                         fileName.isEmpty() ? db.fileName() : fileName);
     d->def = def;
-    d->table = quoteName(def->name);
+    d->table = holder->quotedSchema + QLatin1Char('.') + quoteName(def->name);
     for (const QString &c : columns) {
         const FieldDef *f = def->field(c);
         if (!f)
             throw StoreError(StoreError::Kind::Schema,
-                             QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, db.fileName(), c),
-                             db.fileName());
+                             QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, holder->fileName, c),
+                             holder->fileName);
         d->columns << quoteName(f->name);
         d->kinds.push_back(f->kind);
     }
     const FieldDef *order = def->field(orderField);
     if (!order)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, db.fileName(), orderField),
-                         db.fileName());
+                         QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, holder->fileName, orderField),
+                         holder->fileName);
     d->orderColumn = quoteName(order->name);
     const QString cols = d->columns.join(QStringLiteral(", "));
     d->pageSql = d->db.statementId(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, rowid LIMIT ?1 OFFSET ?2")
@@ -77,7 +82,7 @@ OrderedList::~OrderedList() = default;
 int OrderedList::rowCount() const
 {
     if (d->count < 0) {
-        Statement q(d->db, d->countSql);
+        Statement q(d->db, d->countSql, d->file);
         q.step();
         d->count = q.column(0).toInt();
     }
@@ -100,7 +105,7 @@ QString OrderedList::value(int row, int column) const
 
 int OrderedList::findFirstPrefix(const QString &prefix) const
 {
-    Statement q(d->db, d->beforeSql);
+    Statement q(d->db, d->beforeSql, d->file);
     q.bind(1, prefix);
     q.step();
     const int row = q.column(0).toInt();
@@ -112,7 +117,8 @@ int OrderedList::findFirstPrefix(const QString &prefix) const
         text = value(row, orderIndex);
     } else {
         Statement one(d->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid LIMIT 1 OFFSET ?1")
-                                 .arg(d->orderColumn, d->table));
+                                 .arg(d->orderColumn, d->table),
+                          d->file);
         one.bind(1, row);
         if (one.step())
             text = one.column(0).toString();

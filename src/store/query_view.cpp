@@ -95,11 +95,11 @@ QString QueryView::value(const QString &column) const
     const int c = columnIndex(column);
     if (c < 0)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("La consulta no tiene la columna «%1» (%2).").arg(column, d->db.fileName),
+                         QStringLiteral("La consulta no tiene la columna «%1» (%2).").arg(column, d->db.namedFiles()),
                          d->db.fileName);
     if (d->pos < 0 || d->pos >= d->rows)
         throw StoreError(StoreError::Kind::NoRecord,
-                         QStringLiteral("No hay fila actual en la consulta (%1).").arg(d->db.fileName), d->db.fileName);
+                         QStringLiteral("No hay fila actual en la consulta (%1).").arg(d->db.namedFiles()), d->db.fileName);
     return value(d->pos, c);
 }
 
@@ -115,7 +115,7 @@ bool QueryView::findNextPrefix(const QString &column, const QString &prefix)
     const int c = columnIndex(column);
     if (c < 0)
         throw StoreError(StoreError::Kind::Schema,
-                         QStringLiteral("La consulta no tiene la columna «%1» (%2).").arg(column, d->db.fileName),
+                         QStringLiteral("La consulta no tiene la columna «%1» (%2).").arg(column, d->db.namedFiles()),
                          d->db.fileName);
     for (int r = std::max(d->pos + 1, 0); r < d->rows; ++r) {
         if (value(r, c).startsWith(prefix, Qt::CaseInsensitive)) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,14 +20,21 @@
 // connection or process is seen by the next seek, move or read.
 //
 // Failures (missing file, wrong password, missing table, a value that is not
-// a number or date, a duplicate key, a file locked for too long) throw
-// StoreError, whose message names the file. NoMatch, BOF and EOF are states,
-// not failures.
+// a number or date, a duplicate key, a file locked for too long, a damaged
+// file, a file that cannot be written) throw StoreError, whose message is a
+// Spanish sentence for the operator naming the file: never the engine's own
+// wording or a statement's text (those go to the error stream). NoMatch, BOF
+// and EOF are states, not failures.
 namespace store {
 
 class StoreError : public std::runtime_error {
 public:
-    enum class Kind { MissingFile, Password, Schema, BadValue, DuplicateKey, NoRecord, Busy, Engine };
+    // Busy: another workstation held the file longer than busyWaitLimit();
+    // nothing was stored. Damaged: the file is not a sound database file.
+    // ReadOnly: the file or its folder cannot be written; nothing was stored.
+    // Engine: any other failure of the engine or the disc (disc full, a read
+    // or write that failed).
+    enum class Kind { MissingFile, Password, Schema, BadValue, DuplicateKey, NoRecord, Busy, Engine, Damaged, ReadOnly };
 
     StoreError(Kind kind, const QString &message, const QString &file = {});
     Kind kind() const { return m_kind; }
@@ -38,11 +47,26 @@ private:
     QString m_file;
 };
 
+// Waiting for another workstation. A call of the record store that needs a
+// file another workstation holds locked waits for it, up to busyWaitLimit()
+// (60 s unless set), and then throws StoreError Busy naming the file. While
+// it waits it calls the hook with `true` about every 10 ms, on the thread that
+// waits and from inside the call; when the wait ends (the call goes on or
+// gives up) it calls the hook once with `false`. The hook must not throw and
+// must not use the connection that waits: any call on it throws Busy at once.
+// No hook: the call just waits.
+using BusyWaitHook = std::function<void(bool waiting)>;
+void setBusyWaitHook(BusyWaitHook hook);
+void setBusyWaitLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds busyWaitLimit();
+
+// A connection to one database file, or to several files of one folder as a
+// unit (see attach()): views, queries and transactions on it work alike.
 class Database {
 public:
     // Opens an existing database file, shared and read-write. `password` is
     // either the password itself or a connect string ";PWD=password".
-    // Throws StoreError (MissingFile, Password) naming the file.
+    // Throws StoreError (MissingFile, Password, Damaged) naming the file.
     static std::unique_ptr<Database> open(const QString &path, const QString &password = {});
 
     // Creates a new file holding the tables of `def`, encrypted when `def`
@@ -53,11 +77,30 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Adds another existing file to this connection, with its own password
+    // (or none), making the files one unit: a Transaction covers all of
+    // them and commits them together or not at all, also when the program
+    // or the computer stops half way through the commit (every file keeps
+    // the rollback journal, which such a commit needs; a file found in
+    // write-ahead mode is put back to it). Views and queries
+    // name tables plainly; a table name means the first file, in the order
+    // the files were added, that has that table (TableView and OrderedList
+    // may name the file instead). Files are locked for writing in the order
+    // added: add them in the catalogue's order, as DatabaseFolder::openUnit
+    // does, so that every workstation takes them in the same order.
+    // Throws StoreError (MissingFile, Password, Damaged) naming the file, or
+    // Engine inside a transaction or for a file already in the unit.
+    void attach(const QString &path, const QString &password = {});
+
+    // The main file (the first one opened).
     QString path() const;
     QString fileName() const;
-    // The catalogue entry of this file (by its name), or nullptr for a file
-    // that is not one of the shop's.
+    // Every file of the unit, the main one first.
+    QStringList fileNames() const;
+    // The catalogue entry of the main file (by its name), or nullptr for a
+    // file that is not one of the shop's.
     const FileDef *definition() const;
+    // Whether a file of the unit has the table.
     bool hasTable(const QString &table) const;
     bool inTransaction() const;
 
@@ -69,10 +112,13 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// A unit of work: every write inside it lands together or not at all, and
-// what is read inside it cannot be changed by another workstation until it
-// ends (writers on other workstations wait). Commit explicitly; the
-// destructor rolls back an uncommitted transaction.
+// A unit of work: every write inside it lands together or not at all, in
+// every file of the database's unit, and what is read inside it cannot be
+// changed by another workstation until it ends (writers on other
+// workstations wait; it takes every file of the unit for writing when it
+// begins). A write that fails inside it (update, deleteCurrent) makes
+// commit() throw with nothing stored. Commit explicitly; the destructor rolls
+// back an uncommitted transaction, and views then read again what is stored.
 class Transaction {
 public:
     explicit Transaction(Database &db);
@@ -93,9 +139,10 @@ private:
 // one), as an ordered view does when a window opens it.
 class TableView {
 public:
-    // Throws StoreError (Schema) when the table or one of its fields is
-    // missing from the file.
-    TableView(Database &db, const QString &table);
+    // The table of the first file of the unit that has it, or of the file
+    // named `fileName`. Throws StoreError (Schema) when the table or one of
+    // its fields is missing from the file.
+    TableView(Database &db, const QString &table, const QString &fileName = {});
     ~TableView();
     TableView(const TableView &) = delete;
     TableView &operator=(const TableView &) = delete;
@@ -153,7 +200,8 @@ private:
 
 // A read-only view of the rows of a fixed select text written by the
 // program (never by the user). Rows are read when the view opens and by
-// requery().
+// requery(). On a unit the select may join tables of several files, named
+// plainly (the first file that has the table).
 class QueryView {
 public:
     QueryView(Database &db, const QString &selectText);
@@ -202,9 +250,11 @@ private:
 // read are kept until refresh().
 class OrderedList {
 public:
-    // `columns` are field names of the table; `orderField` one of them.
-    // Throws StoreError (Schema) when the table or a field is missing.
-    OrderedList(Database &db, const QString &table, const QStringList &columns, const QString &orderField);
+    // `columns` are field names of the table; `orderField` one of them. The
+    // table is found as TableView finds it. Throws StoreError (Schema) when
+    // the table or a field is missing.
+    OrderedList(Database &db, const QString &table, const QStringList &columns, const QString &orderField,
+                const QString &fileName = {});
     ~OrderedList();
     OrderedList(const OrderedList &) = delete;
     OrderedList &operator=(const OrderedList &) = delete;

@@ -97,10 +97,10 @@ QString columnDefinition(const FieldDef &f)
 
 
 // The layout of a table by name: the file's own first, else any file's.
-const TableDef *findTableDef(const Database &db, const QString &table)
+const TableDef *findTableDef(const FileDef *file, const QString &table)
 {
-    if (const FileDef *f = db.definition())
-        if (const TableDef *t = f->table(table))
+    if (file)
+        if (const TableDef *t = file->table(table))
             return t;
     for (const auto &f : catalogue())
         if (const TableDef *t = f.table(table))

@@ -25,6 +25,6 @@ QString toScreen(FieldKind kind, const QVariant &v);
 // The SQL definition of a field's column.
 QString columnDefinition(const FieldDef &f);
 // The layout of a table by name: the file's own first, else any file's.
-const TableDef *findTableDef(const Database &db, const QString &table);
+const TableDef *findTableDef(const FileDef *file, const QString &table);
 
 } // namespace store::detail

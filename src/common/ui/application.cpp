@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "busy_wait.h"
 #include "common/services.h"
 
 #include <QDebug>
@@ -28,7 +29,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void reportFailure(const QString &text)
 {
-    if (g_reporting) {
+    // While the store waits for another workstation, events run inside the
+    // waiting call: a message box there would take the operator's input.
+    if (g_reporting || busyWaitInProgress()) {
         qWarning().noquote() << "Error:" << text;
         return;
     }
