@@ -255,6 +255,9 @@ QMdiSubWindow *Principal::addChild(QWidget *window)
     // controls take other letters.
     ui::resolveMnemonics(window, menuBarMnemonics());
     // A window of fixed size has a fixed border: no maximise or minimise.
+    // (A layout that fixes the size does so once it is activated.)
+    if (QLayout *own = window->layout())
+        own->activate();
     if (window->minimumSize() == window->maximumSize())
         frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint);
