@@ -2,13 +2,6 @@
 
 #include "common/formats.h"
 
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -16,59 +9,13 @@ namespace sales {
 
 namespace {
 
-constexpr int kTapeWidth = 40;
-
-QString ruleLine()
-{
-    return QString(kTapeWidth, QLatin1Char('='));
-}
-
-// Control characters become <XX> so that they show on the tape.
-QString visible(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            out += QLatin1Char('<')
-                   + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'))
-                   + QLatin1Char('>');
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString describe(const QString &name, const QStringList &args)
-{
-    QStringList quoted;
-    quoted.reserve(args.size());
-    for (const QString &arg : args)
-        quoted.append(QLatin1Char('"') + visible(arg) + QLatin1Char('"'));
-    return visible(name) + QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-// left and right on one line, right ending at the tape width when they fit.
-QString columns(const QString &left, const QString &right)
-{
-    const qsizetype gap = qMax<qsizetype>(1, kTapeWidth - left.size() - right.size());
-    return left + QString(gap, QLatin1Char(' ')) + right;
-}
-
-QString money(qint64 cents)
-{
-    return fmt::formatNumber(double(cents) / 100.0, QStringLiteral("0.00"));
-}
-
-QString documentNumber(int number)
-{
-    return fmt::formatNumber(number, QStringLiteral("00000000"));
-}
-
-QString closeNumber(int number)
-{
-    return fmt::formatNumber(number, QStringLiteral("0000"));
-}
+using tape::closeNumber;
+using tape::columns;
+using tape::describe;
+using tape::documentNumber;
+using tape::money;
+using tape::ruleLine;
+using tape::visible;
 
 // A fixed-width field of digits only: "00001000" with width 8.
 std::optional<qint64> fixedDigits(const QString &text, int width)
@@ -95,42 +42,30 @@ QString malformed(const QString &what, int width, const QString &text)
 const QString kTicket = QStringLiteral("TICKET");
 const QString kNonFiscal = QStringLiteral("DOCUMENTO NO FISCAL");
 
-QJsonObject totalsToJson(const FiscalEmulator::DayTotals &day)
-{
-    QJsonObject o;
-    o[QStringLiteral("ventas")] = day.salesDocuments;
-    o[QStringLiteral("ventasCentavos")] = double(day.salesCents);
-    o[QStringLiteral("notasCredito")] = day.creditNotes;
-    o[QStringLiteral("notasCreditoCentavos")] = double(day.creditCents);
-    o[QStringLiteral("noFiscales")] = day.nonFiscalDocuments;
-    return o;
-}
-
-FiscalEmulator::DayTotals totalsFromJson(const QJsonObject &o)
-{
-    FiscalEmulator::DayTotals day;
-    day.salesDocuments = o.value(QStringLiteral("ventas")).toInt();
-    day.salesCents = qint64(o.value(QStringLiteral("ventasCentavos")).toDouble());
-    day.creditNotes = o.value(QStringLiteral("notasCredito")).toInt();
-    day.creditCents = qint64(o.value(QStringLiteral("notasCreditoCentavos")).toDouble());
-    day.nonFiscalDocuments = o.value(QStringLiteral("noFiscales")).toInt();
-    return day;
-}
-
 } // namespace
 
 FiscalEmulator::FiscalEmulator(const QString &tapePath)
-    : m_tapePath(tapePath)
-    , m_statePath(statePathFor(tapePath))
+    : m_tape(tapePath)
+    , m_memoryFile(FiscalMemoryFile::pathForTape(tapePath))
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    loadState();
+    if (m_memoryFile.load(m_state) == FiscalMemoryFile::Load::Unreadable)
+        m_tape.append({QStringLiteral("*** MEMORIA FISCAL ILEGIBLE: contadores y totales a cero")});
+
+    // A document left open by the previous run is cancelled, as a printer
+    // does when it is switched on.
+    if (!m_state.openKind.isEmpty()) {
+        m_tape.append({QStringLiteral("*** %1 Nº %2 CANCELADO AL ENCENDER LA IMPRESORA")
+                           .arg(m_state.openKind, documentNumber(m_state.openNumber))});
+        m_state.openKind.clear();
+        m_state.openNumber = 0;
+        m_memoryFile.save(m_state);
+    }
 }
 
 QString FiscalEmulator::statePathFor(const QString &tapePath)
 {
-    const QFileInfo info(tapePath);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".estado.json"));
+    return FiscalMemoryFile::pathForTape(tapePath);
 }
 
 void FiscalEmulator::refuse(const QString &command, int occurrence)
@@ -162,6 +97,7 @@ const QMap<QString, FiscalEmulator::CommandRule> &FiscalEmulator::rules()
         {QStringLiteral("AbrirNoFiscal"), {0, &FiscalEmulator::abrir, DocType::NonFiscal}},
         {QStringLiteral("LineaNoFiscal"), {1, &FiscalEmulator::lineaNoFiscal, DocType::NonFiscal}},
         {QStringLiteral("CerrarNoFiscal"), {0, &FiscalEmulator::cerrar, DocType::NonFiscal}},
+        {QStringLiteral("CancelarComprobante"), {0, &FiscalEmulator::cancelar, DocType::None}},
     };
     return table;
 }
@@ -381,9 +317,16 @@ QString FiscalEmulator::cerrar(const QStringList &, Step &step, DocType type) co
         }
     }
     step.lines << QStringLiteral("--- fin de %1 Nº %2 ---").arg(doc.kind, documentNumber(doc.number));
-    step.state.openKind.clear();
-    step.state.openNumber = 0;
-    step.doc = Document{};
+    endDocument(step);
+    return {};
+}
+
+QString FiscalEmulator::cancelar(const QStringList &, Step &step, DocType) const
+{
+    if (step.doc.type == DocType::None)
+        return QStringLiteral("no hay un documento abierto");
+    step.lines << QStringLiteral("*** %1 Nº %2 CANCELADO").arg(step.doc.kind, documentNumber(step.doc.number));
+    endDocument(step);
     return {};
 }
 
@@ -414,6 +357,13 @@ QString FiscalEmulator::openDocument(Step &step, DocType type, const QString &ki
     step.lines << ruleLine()
                << QStringLiteral("%1 Nº %2  %3").arg(kind, documentNumber(number), headerTime());
     return {};
+}
+
+void FiscalEmulator::endDocument(Step &step) const
+{
+    step.state.openKind.clear();
+    step.state.openNumber = 0;
+    step.doc = Document{};
 }
 
 QString FiscalEmulator::requireDocument(const Step &step, DocType type) const
@@ -473,130 +423,30 @@ QString FiscalEmulator::headerTime() const
            + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-// ---- Tape and state ---------------------------------------------------------
+// ---- Committing a command ---------------------------------------------------
 
 bool FiscalEmulator::refuseWith(const QString &name, const QStringList &args, const QString &reason)
 {
-    appendToTape({QStringLiteral("*** RECHAZADO: ") + describe(name, args) + QStringLiteral(" - ")
-                  + reason});
+    m_tape.append({QStringLiteral("*** RECHAZADO: ") + describe(name, args) + QStringLiteral(" - ") + reason});
     return false;
 }
 
-// Saves the state first (the printer's memory), then prints; a tape that
-// cannot be written puts the saved state back and refuses the command.
+// Saves the memory first, then prints; a tape that cannot be written puts
+// the saved memory back and refuses the command.
 bool FiscalEmulator::commit(Step &&step)
 {
-    const bool stateChanged = serialize(step.state) != serialize(m_state);
-    if (stateChanged && !saveState(step.state)) {
-        appendToTape({QStringLiteral("*** ERROR: no se pudo guardar la memoria fiscal en ")
-                      + m_statePath});
+    const bool stateChanged = FiscalMemoryFile::serialize(step.state) != FiscalMemoryFile::serialize(m_state);
+    if (stateChanged && !m_memoryFile.save(step.state)) {
+        m_tape.append({QStringLiteral("*** ERROR: no se pudo guardar la memoria fiscal en ") + m_memoryFile.path()});
         return false;
     }
-    if (!appendToTape(step.lines)) {
+    if (!m_tape.append(step.lines)) {
         if (stateChanged)
-            saveState(m_state);
+            m_memoryFile.save(m_state);
         return false;
     }
     m_state = std::move(step.state);
     m_doc = std::move(step.doc);
-    return true;
-}
-
-bool FiscalEmulator::appendToTape(const QStringList &lines)
-{
-    if (lines.isEmpty())
-        return true;
-    const QFileInfo info(m_tapePath);
-    if (!QDir().mkpath(info.absolutePath())) {
-        qWarning().noquote() << "Impresora fiscal: no se pudo crear la carpeta de la cinta"
-                             << info.absolutePath();
-        return false;
-    }
-    QFile file(m_tapePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        qWarning().noquote() << "Impresora fiscal: no se pudo abrir la cinta" << m_tapePath << ":"
-                             << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    if (!ok)
-        qWarning().noquote() << "Impresora fiscal: no se pudo escribir la cinta" << m_tapePath
-                             << ":" << file.errorString();
-    return ok;
-}
-
-void FiscalEmulator::loadState()
-{
-    QFile file(m_statePath);
-    if (!file.exists())
-        return;
-    QJsonParseError error{};
-    QJsonDocument json;
-    if (file.open(QIODevice::ReadOnly))
-        json = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (!json.isObject()) {
-        // Keep the unreadable file aside rather than overwrite it.
-        const QString aside = m_statePath + QStringLiteral(".ilegible");
-        QFile::remove(aside);
-        QFile::rename(m_statePath, aside);
-        qWarning().noquote() << "Impresora fiscal: memoria ilegible" << m_statePath
-                             << "- guardada como" << aside;
-        appendToTape({QStringLiteral("*** MEMORIA FISCAL ILEGIBLE: contadores y totales a cero")});
-        return;
-    }
-
-    const QJsonObject o = json.object();
-    const QJsonObject numbers = o.value(QStringLiteral("numeros")).toObject();
-    for (auto it = numbers.constBegin(); it != numbers.constEnd(); ++it)
-        m_state.lastNumbers.insert(it.key(), it.value().toInt());
-    m_state.lastZ = o.value(QStringLiteral("ultimoZ")).toInt();
-    m_state.lastX = o.value(QStringLiteral("ultimoX")).toInt();
-    m_state.day = totalsFromJson(o.value(QStringLiteral("dia")).toObject());
-    m_state.openKind = o.value(QStringLiteral("abierto")).toString();
-    m_state.openNumber = o.value(QStringLiteral("abiertoNumero")).toInt();
-
-    // A document left open by the previous run is cancelled, as a printer
-    // does when it is switched on.
-    if (!m_state.openKind.isEmpty()) {
-        appendToTape({QStringLiteral("*** %1 Nº %2 CANCELADO AL ENCENDER LA IMPRESORA")
-                          .arg(m_state.openKind, documentNumber(m_state.openNumber))});
-        m_state.openKind.clear();
-        m_state.openNumber = 0;
-        saveState(m_state);
-    }
-}
-
-QByteArray FiscalEmulator::serialize(const State &state)
-{
-    QJsonObject numbers;
-    for (auto it = state.lastNumbers.cbegin(); it != state.lastNumbers.cend(); ++it)
-        numbers[it.key()] = it.value();
-    const QJsonObject o{{QStringLiteral("numeros"), numbers},
-                        {QStringLiteral("ultimoZ"), state.lastZ},
-                        {QStringLiteral("ultimoX"), state.lastX},
-                        {QStringLiteral("dia"), totalsToJson(state.day)},
-                        {QStringLiteral("abierto"), state.openKind},
-                        {QStringLiteral("abiertoNumero"), state.openNumber}};
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
-}
-
-bool FiscalEmulator::saveState(const State &state) const
-{
-    QDir().mkpath(QFileInfo(m_statePath).absolutePath());
-    QSaveFile file(m_statePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "Impresora fiscal: no se pudo guardar" << m_statePath << ":"
-                             << file.errorString();
-        return false;
-    }
-    file.write(serialize(state));
-    if (!file.commit()) {
-        qWarning().noquote() << "Impresora fiscal: no se pudo guardar" << m_statePath << ":"
-                             << file.errorString();
-        return false;
-    }
     return true;
 }
 

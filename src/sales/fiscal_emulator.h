@@ -1,10 +1,10 @@
 #pragma once
 
 #include "sales/fiscal_backend.h"
+#include "sales/fiscal_memory.h"
+#include "sales/fiscal_tape.h"
 
-#include <QByteArray>
 #include <QDateTime>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +24,10 @@ namespace sales {
 //    subtotal (more than one payment is allowed); close only after a payment;
 //  - LineaNoFiscal and CerrarNoFiscal only inside an open non-fiscal
 //    document;
+//  - CancelarComprobante ends whatever document is open (ticket, factura,
+//    credit note or non-fiscal document) at any point, and only then: its
+//    number stays used, it counts in no total, and the tape shows
+//    "*** <KIND> Nº <number> CANCELADO";
 //  - every command takes its fixed number of arguments; CierreDiario takes
 //    exactly ("Z") or ("X", "P");
 //  - item quantity is 8 digits (thousandths), unit price 7 digits (cents),
@@ -31,9 +35,10 @@ namespace sales {
 //    number with decimal comma; AbrirFactura's document type "T" (factura)
 //    or "M" (credit note) and letter "A", "B" or "C".
 // A refused command changes nothing: an open document stays open, as on a
-// real printer, and the caller is expected to stop sending. A document left
-// open when the emulator starts (the program ended in the middle of one) is
-// cancelled on start-up, as a printer does when switched on.
+// real printer, and the caller is expected to stop sending and cancel it
+// with CancelarComprobante. A document left open when the emulator starts
+// (the program ended in the middle of one) is cancelled on start-up, as a
+// printer does when switched on.
 //
 // Tape: UTF-8 text, appended. Each document starts with a rule line and a
 // header line "<KIND> Nº <number>  dd/mm/yyyy hh:mm:ss"; item lines show the
@@ -46,20 +51,15 @@ namespace sales {
 //
 // Counters (document numbers per kind, Z and X numbers), the day's totals and
 // the open document live in a state file next to the tape
-// ("<tape base name>.estado.json"), so they survive a restart. Only one
+// ("<tape base name>.estado.json", see FiscalMemoryFile), so they survive a
+// restart; the tape itself is written through tape::TapeFile. Only one
 // emulator may use a tape at a time.
 //
 // The tape is the printer's paper: when it cannot be written, commands are
 // refused (with a warning on the error stream).
 class FiscalEmulator final : public FiscalDevice {
 public:
-    struct DayTotals {
-        int salesDocuments = 0;    // tickets and facturas closed
-        qint64 salesCents = 0;     // their totals, VAT included
-        int creditNotes = 0;       // credit notes closed
-        qint64 creditCents = 0;    // their totals, VAT included
-        int nonFiscalDocuments = 0;
-    };
+    using DayTotals = FiscalDayTotals;
 
     explicit FiscalEmulator(const QString &tapePath);
 
@@ -73,8 +73,8 @@ public:
     // The time printed on headers; tests fix it. Defaults to the clock.
     void setClock(std::function<QDateTime()> clock);
 
-    QString tapePath() const { return m_tapePath; }
-    QString statePath() const { return m_statePath; }
+    QString tapePath() const { return m_tape.path(); }
+    QString statePath() const { return m_memoryFile.path(); }
     static QString statePathFor(const QString &tapePath);
 
     DayTotals dayTotals() const { return m_state.day; }
@@ -86,15 +86,7 @@ private:
     enum class DocType { None, Ticket, Factura, NonFiscal };
     enum class Phase { Items, Subtotal, Paid };
 
-    // What survives a restart.
-    struct State {
-        QMap<QString, int> lastNumbers; // per document kind
-        int lastZ = 0;
-        int lastX = 0;
-        DayTotals day;
-        QString openKind; // document open at the moment, if any
-        int openNumber = 0;
-    };
+    using State = FiscalMemory;
 
     // The document being printed.
     struct Document {
@@ -139,8 +131,11 @@ private:
     QString pago(const QStringList &args, Step &step, DocType type) const;
     QString cerrar(const QStringList &args, Step &step, DocType type) const;
     QString lineaNoFiscal(const QStringList &args, Step &step, DocType type) const;
+    QString cancelar(const QStringList &args, Step &step, DocType type) const;
 
     QString openDocument(Step &step, DocType type, const QString &kind) const;
+    // No document open any more, on the printer nor in its memory.
+    void endDocument(Step &step) const;
     QString requireDocument(const Step &step, DocType type) const;
     QString requireFiscalItems(const Step &step) const;
     void printDayTotals(const DayTotals &day, QStringList &lines) const;
@@ -148,13 +143,9 @@ private:
 
     bool refuseWith(const QString &name, const QStringList &args, const QString &reason);
     bool commit(Step &&step);
-    bool appendToTape(const QStringList &lines);
-    void loadState();
-    bool saveState(const State &state) const;
-    static QByteArray serialize(const State &state);
 
-    QString m_tapePath;
-    QString m_statePath;
+    tape::TapeFile m_tape;
+    FiscalMemoryFile m_memoryFile;
     State m_state;
     Document m_doc;
     RefusalPlan m_refusals;

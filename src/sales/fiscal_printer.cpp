@@ -109,6 +109,11 @@ bool PrinterFiscal::CerrarFactura(const QString &field1, const QString &field2,
     return send(QStringLiteral("CerrarFactura"), {field1, field2, field3});
 }
 
+bool PrinterFiscal::CancelarComprobante()
+{
+    return send(QStringLiteral("CancelarComprobante"));
+}
+
 void PrinterFiscal::AbrirNoFiscal()
 {
     send(QStringLiteral("AbrirNoFiscal"));

@@ -59,6 +59,15 @@ public:
     bool PagoFactura(const QString &label, const QString &amount, const QString &kind);
     bool CerrarFactura(const QString &field1, const QString &field2, const QString &field3);
 
+    // ---- Cancelling ----
+    // Ends the document open on the printer, whatever its kind (ticket,
+    // ticket-invoice, credit note, non-fiscal document), without printing
+    // it further: after a refused command the printer keeps its document
+    // open and refuses every new one until it is cancelled. The document's
+    // number stays used. False when the printer refused it (for instance
+    // with no document open).
+    bool CancelarComprobante();
+
     // ---- Non-fiscal document (delivery note) ----
     void AbrirNoFiscal();
     void LineaNoFiscal(const QString &line);

@@ -91,37 +91,31 @@ FiscalItem invoiceItem(const InvoiceRow &row, InvoiceLayout layout)
 
 PrintOutcome printInvoice(PrinterFiscal &printer, const Invoice &invoice)
 {
-    PrintOutcome outcome;
-    auto step = [&outcome](bool accepted, const char *operation) {
-        if (!accepted && outcome.refused.isEmpty())
-            outcome.refused = QString::fromLatin1(operation);
-        return accepted;
-    };
+    FiscalDocumentRun run(printer);
     const QStringList a = abrirFacturaArguments(invoice.kind, invoice.version, invoice.customer);
-    bool flag = step(printer.AbrirFactura(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
-                                          a[12], a[13], a[14], a[15], a[16], a[17], a[18]),
-                     "AbrirFactura");
-    if (flag)
-        flag = step(printer.OpcionTicket(1), "OpcionTicket");
+    run.send("AbrirFactura", [&] {
+        return printer.AbrirFactura(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
+                                    a[13], a[14], a[15], a[16], a[17], a[18]);
+    });
+    run.send("OpcionTicket", [&] { return printer.OpcionTicket(1); });
     for (const InvoiceRow &row : invoice.rows) {
         const FiscalItem item = invoiceItem(row, invoice.version.layout);
-        if (flag)
-            flag = step(printer.LineaCodigo(item.code), "LineaCodigo");
-        if (flag)
-            flag = step(printer.ItemFactura(item.description, item.quantity, item.unitPrice, item.vatRate,
-                                            QStringLiteral("M"), QStringLiteral("0"), QStringLiteral("0"), QString(),
-                                            QString(), QString(), QStringLiteral("0000"),
-                                            QStringLiteral("00000000000000000")),
-                        "ItemFactura");
+        run.send("LineaCodigo", [&] { return printer.LineaCodigo(item.code); });
+        run.send("ItemFactura", [&] {
+            return printer.ItemFactura(item.description, item.quantity, item.unitPrice, item.vatRate,
+                                       QStringLiteral("M"), QStringLiteral("0"), QStringLiteral("0"), QString(),
+                                       QString(), QString(), QStringLiteral("0000"),
+                                       QStringLiteral("00000000000000000"));
+        });
     }
-    if (flag)
-        flag = step(printer.SubtotalFactura(QStringLiteral("P"), subtotalText(invoice.number)), "SubtotalFactura");
-    if (flag && step(printer.PagoFactura(QStringLiteral("Pago con: "), invoice.amountTendered, QStringLiteral("T")),
-                     "PagoFactura")) {
-        step(printer.CerrarFactura(QStringLiteral("T"), QStringLiteral("A"), QString()), "CerrarFactura");
-        outcome.completed = outcome.refused.isEmpty();
-    }
-    return outcome;
+    run.send("SubtotalFactura",
+             [&] { return printer.SubtotalFactura(QStringLiteral("P"), subtotalText(invoice.number)); });
+    run.send("PagoFactura", [&] {
+        return printer.PagoFactura(QStringLiteral("Pago con: "), invoice.amountTendered, QStringLiteral("T"));
+    });
+    run.send("CerrarFactura",
+             [&] { return printer.CerrarFactura(QStringLiteral("T"), QStringLiteral("A"), QString()); });
+    return run.finish();
 }
 
 CustomerBlock customerBlockAfterLookup(const CustomerBlock &shown, const CustomerBlock &stored)

@@ -79,7 +79,8 @@ FiscalItem invoiceItem(const InvoiceRow &row, InvoiceLayout layout);
 // per row LineaCodigo and ItemFactura(description, quantity, price, VAT,
 // "M", "0", "0", "", "", "", "0000", "00000000000000000"), SubtotalFactura
 // ("P", "SUB TOTAL(NumInt:<number>)"), PagoFactura("Pago con: ", amount,
-// "T") and, when that was accepted, CerrarFactura("T", "A", "").
+// "T") and, when that was accepted, CerrarFactura("T", "A", ""). A document
+// left open by a refusal is cancelled (see FiscalDocumentRun).
 PrintOutcome printInvoice(PrinterFiscal &printer, const Invoice &invoice);
 
 // ---- From the window to the printer -----------------------------------------

@@ -219,9 +219,7 @@ PrintOutcome InvoiceWindow::PruebaImpresora()
     }
     if (!printed.completed)
         services::exclaim(QStringLiteral("Impresora Fiscal"),
-                          QStringLiteral("El ticket factura de prueba no se completó: la impresora fiscal "
-                                         "rechazó «%1».")
-                              .arg(printed.refused));
+                          incompleteDocumentText(printed, QStringLiteral("El ticket factura de prueba")));
     return printed;
 }
 

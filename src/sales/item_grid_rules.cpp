@@ -13,6 +13,73 @@ RowProblem problem(int row, RowField field, const QString &text)
     return {row, field, text.arg(row + 1)};
 }
 
+// Digits after the decimal separator, trailing zeros left out ("2,50" has 1).
+int decimalsOf(const QString &number)
+{
+    const QString t = number.trimmed();
+    qsizetype separator = t.indexOf(QLatin1Char(','));
+    if (separator < 0)
+        separator = t.indexOf(QLatin1Char('.'));
+    if (separator < 0)
+        return 0;
+    qsizetype last = t.size() - 1;
+    while (last > separator && t.at(last) == QLatin1Char('0'))
+        --last;
+    return int(last - separator);
+}
+
+// How a quantity or a price that is a number can still be impossible. The
+// texts take the row as %1, and tooLarge the maximum as %2.
+struct AmountRule {
+    RowField field;
+    int decimals;
+    double maximum;
+    const char *zero;
+    const char *negative;
+    const char *tooPrecise;
+    const char *tooLarge;
+};
+
+const AmountRule kQuantityRule{
+    RowField::Quantity,
+    kQuantityDecimals,
+    kMaxQuantity,
+    "La cantidad del renglón %1 es cero: escriba la cantidad vendida y presione Enter.",
+    "La cantidad del renglón %1 es negativa: escriba la cantidad sin signo y presione Enter.",
+    "La cantidad del renglón %1 tiene más de tres decimales, y la impresora fiscal la recibe en milésimas: "
+    "corríjala y presione Enter.",
+    "La cantidad del renglón %1 es mayor que %2, la mayor que recibe la impresora fiscal: "
+    "corríjala y presione Enter.",
+};
+
+const AmountRule kUnitPriceRule{
+    RowField::UnitPrice,
+    kUnitPriceDecimals,
+    kMaxUnitPrice,
+    "El precio del renglón %1 es cero: escriba el precio y presione Enter.",
+    "El precio del renglón %1 es negativo: escriba el precio sin signo y presione Enter.",
+    "El precio del renglón %1 tiene más de dos decimales, y la impresora fiscal lo recibe en centavos: "
+    "corríjalo y presione Enter.",
+    "El precio del renglón %1 es mayor que %2, el mayor que recibe la impresora fiscal: "
+    "corríjalo y presione Enter.",
+};
+
+std::optional<RowProblem> checkAmount(int row, const QString &text, double value, const AmountRule &rule)
+{
+    if (value == 0.0)
+        return problem(row, rule.field, QString::fromUtf8(rule.zero));
+    if (value < 0)
+        return problem(row, rule.field, QString::fromUtf8(rule.negative));
+    if (decimalsOf(text) > rule.decimals)
+        return problem(row, rule.field, QString::fromUtf8(rule.tooPrecise));
+    if (value > rule.maximum) {
+        RowProblem p = problem(row, rule.field, QString::fromUtf8(rule.tooLarge));
+        p.message = p.message.arg(fmt::plainNumber(rule.maximum));
+        return p;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 CodeKind classifyCode(const QString &code)
@@ -93,12 +160,18 @@ std::optional<RowProblem> checkRow(int row, const GridRow &r)
                                           "escriba el código o presione Enter en el código vacío para borrarlo."));
         return std::nullopt;
     }
-    if (!fmt::parseNumber(r.quantity))
+    const auto quantity = fmt::parseNumber(r.quantity);
+    if (!quantity)
         return problem(row, RowField::Quantity,
                        QStringLiteral("La cantidad del renglón %1 no es un número: corríjala y presione Enter."));
-    if (!fmt::parseNumber(r.unitPrice))
+    if (auto p = checkAmount(row, r.quantity, *quantity, kQuantityRule))
+        return p;
+    const auto price = fmt::parseNumber(r.unitPrice);
+    if (!price)
         return problem(row, RowField::UnitPrice,
                        QStringLiteral("El precio del renglón %1 no es un número: corríjalo y presione Enter."));
+    if (auto p = checkAmount(row, r.unitPrice, *price, kUnitPriceRule))
+        return p;
     const auto expected = lineTotal(r.quantity, r.unitPrice);
     const auto shown = fmt::parseNumber(r.total);
     if (!shown || fmt::formatNumber(*shown, kTwoDecimals) != *expected)

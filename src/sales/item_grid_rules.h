@@ -89,10 +89,21 @@ struct RowProblem {
     QString message;  // Spanish, names the row as the operator sees it (1-based)
 };
 
+// What the fiscal printer's item line holds: the quantity in thousandths in
+// eight digits ("00000000"), the unit price in cents in seven ("0000000"),
+// neither with a sign.
+inline constexpr int kQuantityDecimals = 3;
+inline constexpr double kMaxQuantity = 99999.999;
+inline constexpr int kUnitPriceDecimals = 2;
+inline constexpr double kMaxUnitPrice = 99999.99;
+
 // What makes a row unfit to be printed and stored: a quantity or price that
-// is not a number, a line total that is missing or does not match quantity
-// times price (changed without Enter on the price), or a line total on a
-// row without code (it would count in the total but be no line).
+// is not a number; a quantity or price that is zero or negative, has more
+// decimals than the printer takes or is above its largest (kMaxQuantity,
+// kMaxUnitPrice); a line total that is missing or does not match quantity
+// times price (changed without Enter on the price); or a line total on a
+// row without code (it would count in the total but be no line). The first
+// of these, in that order, is the row's problem.
 std::optional<RowProblem> checkRow(int row, const GridRow &r);
 
 // The first problem of a whole grid: an empty grid is one ("no articles").

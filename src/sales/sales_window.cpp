@@ -289,10 +289,10 @@ bool SalesWindow::ImpresionTicketFinal()
              job.notPrinted + QStringLiteral("\nLa copia quedó guardada con el Nº Int %1.").arg(stored.number));
     else if (!printed.completed)
         tell(services::Icon::Exclamation, QStringLiteral("Impresora Fiscal"),
-             QStringLiteral("El %3 fiscal no se completó: la impresora fiscal rechazó «%1».\n"
-                            "La copia quedó guardada con el Nº Int %2. Para imprimirlo otra vez, escriba ese "
-                            "número en «Nº Int:», presione Enter y luego «Imprimir».")
-                 .arg(printed.refused, stored.number, noun));
+             incompleteDocumentText(printed, QStringLiteral("El %1 fiscal").arg(noun))
+                 + QStringLiteral("\nLa copia quedó guardada con el Nº Int %1. Para imprimirlo otra vez, escriba "
+                                  "ese número en «Nº Int:», presione Enter y luego «Imprimir».")
+                       .arg(stored.number));
 
     Blanquear();
     Pausa();

@@ -56,35 +56,66 @@ ConsumerTicketBuild buildConsumerTicket(const Document &document, const QString 
     return {t, {}};
 }
 
-PrintOutcome printConsumerTicket(PrinterFiscal &printer, const ConsumerTicket &ticket)
+bool FiscalDocumentRun::send(const char *operation, const std::function<bool()> &call)
+{
+    if (!m_flag)
+        return false;
+    m_flag = call();
+    if (!m_started) {
+        m_started = true;
+        m_opened = m_flag;
+    }
+    if (!m_flag)
+        m_refused = QString::fromLatin1(operation);
+    return m_flag;
+}
+
+PrintOutcome FiscalDocumentRun::finish()
 {
     PrintOutcome out;
-    auto step = [&out](const char *name, bool accepted) {
-        if (!accepted && out.refused.isEmpty())
-            out.refused = QString::fromLatin1(name);
-        return accepted;
-    };
-
-    bool flag = step("AbrirTicket", printer.AbrirTicket(QStringLiteral("G")));
-    if (flag)
-        flag = step("OpcionTicket", printer.OpcionTicket(1));
-    for (const FiscalItem &item : ticket.items) {
-        if (flag)
-            flag = step("LineaCodigo", printer.LineaCodigo(item.code));
-        if (flag)
-            flag = step("ItemTicket",
-                        printer.ItemTicket(item.description, item.quantity, item.unitPrice, item.vatRate,
-                                           QStringLiteral("M"), QStringLiteral("0"), QStringLiteral("0")));
-    }
-    if (flag)
-        flag = step("SubtotalTicket", printer.SubtotalTicket(QStringLiteral("P"), subtotalText(ticket.number)));
-    if (flag)
-        flag = step("PagoTicket",
-                    printer.PagoTicket(QStringLiteral("Pago con: "), ticket.amountTendered, QStringLiteral("T")));
-    if (flag)
-        flag = step("CerrarTicket", printer.CerrarTicket());
-    out.completed = flag;
+    out.completed = m_started && m_flag;
+    out.refused = m_refused;
+    if (m_opened && !m_flag)
+        out.cancellation = m_printer.CancelarComprobante() ? PrintOutcome::Cancellation::Done
+                                                           : PrintOutcome::Cancellation::Refused;
     return out;
+}
+
+QString incompleteDocumentText(const PrintOutcome &outcome, const QString &document)
+{
+    QString text = QStringLiteral("%1 no se completó: la impresora fiscal rechazó «%2».").arg(document, outcome.refused);
+    switch (outcome.cancellation) {
+    case PrintOutcome::Cancellation::Done:
+        text += QStringLiteral(" La impresora lo anuló y queda lista para el próximo.");
+        break;
+    case PrintOutcome::Cancellation::Refused:
+        text += QStringLiteral(" La impresora no pudo anularlo y lo tiene abierto: apáguela y vuelva a encenderla "
+                               "antes de imprimir otro.");
+        break;
+    case PrintOutcome::Cancellation::NotNeeded:
+        break;
+    }
+    return text;
+}
+
+PrintOutcome printConsumerTicket(PrinterFiscal &printer, const ConsumerTicket &ticket)
+{
+    FiscalDocumentRun run(printer);
+    run.send("AbrirTicket", [&] { return printer.AbrirTicket(QStringLiteral("G")); });
+    run.send("OpcionTicket", [&] { return printer.OpcionTicket(1); });
+    for (const FiscalItem &item : ticket.items) {
+        run.send("LineaCodigo", [&] { return printer.LineaCodigo(item.code); });
+        run.send("ItemTicket", [&] {
+            return printer.ItemTicket(item.description, item.quantity, item.unitPrice, item.vatRate,
+                                      QStringLiteral("M"), QStringLiteral("0"), QStringLiteral("0"));
+        });
+    }
+    run.send("SubtotalTicket", [&] { return printer.SubtotalTicket(QStringLiteral("P"), subtotalText(ticket.number)); });
+    run.send("PagoTicket", [&] {
+        return printer.PagoTicket(QStringLiteral("Pago con: "), ticket.amountTendered, QStringLiteral("T"));
+    });
+    run.send("CerrarTicket", [&] { return printer.CerrarTicket(); });
+    return run.finish();
 }
 
 } // namespace sales

@@ -59,16 +59,52 @@ ConsumerTicketBuild buildConsumerTicket(const Document &document, const QString 
                                         const VatLookup &vatOf);
 
 struct PrintOutcome {
-    bool completed = false;  // every operation accepted, the ticket closed
+    bool completed = false;  // every operation accepted, the document closed
     QString refused;         // the operation the printer refused, if any
+    // What became of the document the refusal left open on the printer.
+    enum class Cancellation {
+        NotNeeded,  // completed, or the opening itself was refused
+        Done,       // CancelarComprobante ended it: the printer takes the next one
+        Refused,    // the printer refused to cancel: it still holds it open
+    };
+    Cancellation cancellation = Cancellation::NotNeeded;
 };
+
+// The one success flag of a fiscal document and its ending. The first
+// operation sent is the opening; each later one is sent only while every
+// earlier one was accepted, and its result replaces the flag, so the first
+// refusal ends the sequence. finish() then cancels the document on the
+// printer when the opening had been accepted, so that the next document can
+// be opened in the same session.
+class FiscalDocumentRun {
+public:
+    explicit FiscalDocumentRun(PrinterFiscal &printer) : m_printer(printer) {}
+
+    // Calls call when the flag holds and takes its result; operation names
+    // it for the outcome. Returns the flag.
+    bool send(const char *operation, const std::function<bool()> &call);
+    PrintOutcome finish();
+
+private:
+    PrinterFiscal &m_printer;
+    bool m_flag = true;
+    bool m_started = false;
+    bool m_opened = false;
+    QString m_refused;
+};
+
+// What the operator is told of a document the printer did not complete:
+// which operation it refused and whether the document was cancelled on the
+// printer. document names it as the sentence's subject ("El ticket fiscal").
+QString incompleteDocumentText(const PrintOutcome &outcome, const QString &document);
 
 // TicketConsumidorFinal: AbrirTicket("G"), OpcionTicket(1), then per item
 // LineaCodigo(code) and ItemTicket(description, quantity, price, VAT, "M",
 // "0", "0"), SubtotalTicket("P", subtotal text), PagoTicket("Pago con: ",
 // amount, "T"), CerrarTicket(). One success flag: it starts as the result of
 // the opening, each later operation runs only while it is true and replaces
-// it with its own result, so the first refusal ends the document.
+// it with its own result, so the first refusal ends the document; a ticket
+// left open by it is cancelled (see FiscalDocumentRun).
 PrintOutcome printConsumerTicket(PrinterFiscal &printer, const ConsumerTicket &ticket);
 
 } // namespace sales

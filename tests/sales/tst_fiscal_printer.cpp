@@ -51,6 +51,7 @@ const FiscalCall kOpenNonFiscal{QStringLiteral("AbrirNoFiscal"), {}};
 const FiscalCall kLineNonFiscal{QStringLiteral("LineaNoFiscal"),
                                 {QStringLiteral("----------------------------------------")}};
 const FiscalCall kCloseNonFiscal{QStringLiteral("CerrarNoFiscal"), {}};
+const FiscalCall kCancel{QStringLiteral("CancelarComprobante"), {}};
 
 const FiscalCall kCloseZ{QStringLiteral("CierreDiario"), {QStringLiteral("Z")}};
 const FiscalCall kCloseX{QStringLiteral("CierreDiario"), {QStringLiteral("X"), QStringLiteral("P")}};
@@ -161,6 +162,8 @@ private slots:
     void injectedRefusalStopsDocument_data();
     void injectedRefusalStopsDocument();
     void injectedRefusalOnEmulatorTape();
+    void cancelEndsEveryKindOfDocument_data();
+    void cancelEndsEveryKindOfDocument();
 
     void persistenceAcrossInstances();
     void documentLeftOpenIsCancelledAtStart();
@@ -260,6 +263,12 @@ void TestFiscalPrinter::sequence_data()
     allowed("empty non-fiscal document", {kOpenNonFiscal, kCloseNonFiscal});
     allowed("X and Z with nothing open", {kCloseX, kCloseZ, kCloseZ});
     allowed("closes between documents", kFullTicket + kCloseX + kOpenNonFiscal + kCloseNonFiscal + kCloseZ);
+    allowed("ticket cancelled after its open, then another", QList<FiscalCall>{kOpenTicket, kCancel} + kFullTicket);
+    allowed("ticket cancelled after payment, then a factura",
+            QList<FiscalCall>{kOpenTicket, kItemTicket, kSubtotalTicket, kPayTicket, kCancel} + kFullFacturaA);
+    allowed("factura cancelled after an item, then a ticket",
+            QList<FiscalCall>{kOpenFacturaA, kOption, kCode, kItemFactura, kCancel} + kFullTicket);
+    allowed("non-fiscal cancelled, then Z", {kOpenNonFiscal, kLineNonFiscal, kCancel, kCloseZ});
 
     // Outside an open document of the right kind.
     refused("item without a document", {kItemTicket});
@@ -280,6 +289,10 @@ void TestFiscalPrinter::sequence_data()
     refused("code line in a non-fiscal document", {kOpenNonFiscal, kCode});
     refused("ticket close on a non-fiscal document", {kOpenNonFiscal, kCloseTicket});
     refused("ticket after a finished ticket's close", kFullTicket + kCloseTicket);
+    refused("cancel with nothing open", {kCancel});
+    refused("cancel after the close", kFullTicket + kCancel);
+    refused("cancel twice", {kOpenTicket, kCancel, kCancel});
+    refused("cancel with an argument", {kOpenTicket, withArgs(kCancel, {QStringLiteral("T")})});
 
     // One document at a time.
     refused("ticket while a ticket is open", {kOpenTicket, kOpenTicket});
@@ -575,6 +588,60 @@ void TestFiscalPrinter::injectedRefusalOnEmulatorTape()
     QVERIFY(tape().last().contains(QStringLiteral("ya hay un documento abierto (TICKET Nº 00000001)")));
     QVERIFY(!printer.CierreDiario(QStringLiteral("Z")));
     QCOMPARE(emulator->dayTotals().salesDocuments, 0);
+
+    // Until it is cancelled: then the next ticket prints whole, under the
+    // next number, and only it counts in the day.
+    QVERIFY(printer.CancelarComprobante());
+    QCOMPARE(tape().last(), QStringLiteral("*** TICKET Nº 00000001 CANCELADO"));
+    QVERIFY(!emulator->documentOpen());
+    printTicket(printer, kThreeRows);
+    QCOMPARE(tape().last(), QStringLiteral("--- fin de TICKET Nº 00000002 ---"));
+    QCOMPARE(tape().filter(QStringLiteral("RECHAZADO")).size(), 2);
+    QCOMPARE(emulator->dayTotals().salesDocuments, 1);
+    QCOMPARE(emulator->dayTotals().salesCents, 2100);
+}
+
+// Every kind of document can be cancelled at any point; the cancelled one
+// counts in no total, and a cancellation survives a restart.
+void TestFiscalPrinter::cancelEndsEveryKindOfDocument_data()
+{
+    QTest::addColumn<QList<FiscalCall>>("opened");
+    QTest::addColumn<QString>("cancelled");
+    QTest::newRow("ticket with an item")
+        << QList<FiscalCall>{kOpenTicket, kOption, kCode, kItemTicket} << "TICKET Nº 00000001";
+    QTest::newRow("paid ticket") << QList<FiscalCall>{kOpenTicket, kItemTicket, kSubtotalTicket, kPayTicket}
+                                 << "TICKET Nº 00000001";
+    QTest::newRow("factura A after its subtotal")
+        << QList<FiscalCall>{kOpenFacturaA, kOption, kCode, kItemFactura, kSubtotalFactura}
+        << "FACTURA A Nº 00000001";
+    QTest::newRow("credit note B just opened")
+        << QList<FiscalCall>{openFactura(QStringLiteral("M"), QStringLiteral("B"), QStringLiteral("M"))}
+        << "NOTA DE CREDITO B Nº 00000001";
+    QTest::newRow("non-fiscal document with lines")
+        << QList<FiscalCall>{kOpenNonFiscal, kLineNonFiscal, kLineNonFiscal} << "DOCUMENTO NO FISCAL Nº 00000001";
+}
+
+void TestFiscalPrinter::cancelEndsEveryKindOfDocument()
+{
+    QFETCH(QList<FiscalCall>, opened);
+    QFETCH(QString, cancelled);
+    {
+        auto emulator = makeEmulator();
+        send(*emulator, opened + kCancel);
+        QVERIFY(!emulator->documentOpen());
+        QCOMPARE(tape().last(), QStringLiteral("*** %1 CANCELADO").arg(cancelled));
+    }
+    auto restarted = makeEmulator();
+    QVERIFY(!restarted->documentOpen());
+    QCOMPARE(tape().last(), QStringLiteral("*** %1 CANCELADO").arg(cancelled)); // nothing cancelled at start
+    send(*restarted, kFullTicket + kCloseZ);
+    const QStringList lines = tape();
+    const qsizetype z = lines.indexOf(QStringLiteral("CIERRE Z Nº 0001  25/03/2026 10:15:00"));
+    QVERIFY(z > 0);
+    QCOMPARE(lines.at(z + 1), QStringLiteral("Tickets y facturas:                    1"));
+    QCOMPARE(lines.at(z + 2), QStringLiteral("Total tickets y facturas:          25,00"));
+    QCOMPARE(lines.at(z + 3), QStringLiteral("Notas de crédito:                      0"));
+    QCOMPARE(lines.at(z + 5), QStringLiteral("Documentos no fiscales:                0"));
 }
 
 // ---- Persistence ---------------------------------------------------------------------

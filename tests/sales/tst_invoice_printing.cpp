@@ -212,13 +212,13 @@ void TestInvoicePrinting::sequenceStopsAtTheFirstRefusal_data()
     QTest::addColumn<QString>("refused");
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<QStringList>("sent");
-    QTest::newRow("open") << "AbrirFactura" << 1 << QStringList{"AbrirFactura"};
-    QTest::newRow("second item") << "ItemFactura" << 2
-                                 << QStringList{"AbrirFactura", "OpcionTicket", "LineaCodigo", "ItemFactura", "LineaCodigo",
-                                                "ItemFactura"};
-    QTest::newRow("payment") << "PagoFactura" << 1
-                             << QStringList{"AbrirFactura", "OpcionTicket", "LineaCodigo", "ItemFactura", "LineaCodigo",
-                                            "ItemFactura", "SubtotalFactura", "PagoFactura"};
+    const QStringList all{"AbrirFactura", "OpcionTicket",    "LineaCodigo", "ItemFactura", "LineaCodigo",
+                          "ItemFactura",  "SubtotalFactura", "PagoFactura", "CerrarFactura"};
+    const QString cancel = QStringLiteral("CancelarComprobante");
+    QTest::newRow("open: nothing else") << "AbrirFactura" << 1 << all.mid(0, 1);
+    QTest::newRow("second item") << "ItemFactura" << 2 << all.mid(0, 6) + QStringList{cancel};
+    QTest::newRow("payment") << "PagoFactura" << 1 << all.mid(0, 8) + QStringList{cancel};
+    QTest::newRow("close") << "CerrarFactura" << 1 << all + QStringList{cancel};
 }
 
 void TestInvoicePrinting::sequenceStopsAtTheFirstRefusal()
@@ -238,6 +238,9 @@ void TestInvoicePrinting::sequenceStopsAtTheFirstRefusal()
     QVERIFY(!outcome.completed);
     QCOMPARE(outcome.refused, refused);
     QCOMPARE(m_recorder->names(), sent);
+    QCOMPARE(outcome.cancellation, refused == QLatin1String("AbrirFactura")
+                                       ? PrintOutcome::Cancellation::NotNeeded
+                                       : PrintOutcome::Cancellation::Done);
 }
 
 // The invoice of a grid: rows in order, empty rows left out; the hidden

@@ -520,7 +520,7 @@ private slots:
         QVERIFY(open(QStringLiteral("TicketA")));
         saleTo(QStringLiteral("0001"), QStringLiteral("121"));
         QCOMPARE(m_fixture->recorder->names(),
-                 (QStringList{"AbrirFactura", "OpcionTicket", "LineaCodigo", "ItemFactura"}));
+                 (QStringList{"AbrirFactura", "OpcionTicket", "LineaCodigo", "ItemFactura", "CancelarComprobante"}));
         QCOMPARE(m_fixture->messages->shown.size(), 1);
         QCOMPARE(m_fixture->messages->shown[0].title, QStringLiteral("Impresora Fiscal"));
         QVERIFY2(m_fixture->messages->shown[0].text.contains(QLatin1String("ItemFactura"))

@@ -166,6 +166,62 @@ private slots:
         }
     }
 
+    // Quantities and prices the fiscal printer cannot take (thousandths in
+    // eight digits, cents in seven, no sign) stop the row; the message names
+    // the row and what is wrong. "" as problem: the row is right.
+    void impossibleAmounts_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<RowField>("field");
+        QTest::addColumn<QString>("problem");
+        const RowField q = RowField::Quantity;
+        const RowField p = RowField::UnitPrice;
+        QTest::newRow("one") << "1" << "12,50" << q << "";
+        QTest::newRow("zero quantity") << "0" << "12,50" << q << "es cero";
+        QTest::newRow("zero quantity with decimals") << "0,000" << "12,50" << q << "es cero";
+        QTest::newRow("minus zero") << "-0" << "12,50" << q << "es cero";
+        QTest::newRow("negative quantity") << "-3" << "12,50" << q << "es negativa";
+        QTest::newRow("smallest quantity") << "0,001" << "12,50" << q << "";
+        QTest::newRow("trailing zeros are not decimals") << "2,5000" << "10,000" << q << "";
+        QTest::newRow("quantity in ten-thousandths") << "0,0004" << "12,50" << q << "más de tres decimales";
+        QTest::newRow("quantity of four decimals") << "1,2345" << "10" << q << "más de tres decimales";
+        QTest::newRow("largest quantity") << "99999,999" << "1" << q << "";
+        QTest::newRow("quantity of six whole digits") << "100000" << "1" << q << "mayor que 99999,999";
+        QTest::newRow("quantity a hair too large") << "99999,9991" << "1" << q << "más de tres decimales";
+        QTest::newRow("fourteen nines") << "99999999999999" << "12,50" << q << "mayor que 99999,999";
+        QTest::newRow("zero price") << "1" << "0" << p << "es cero";
+        QTest::newRow("negative price") << "1" << "-12,50" << p << "es negativo";
+        QTest::newRow("price in tenths of a cent") << "1" << "12,345" << p << "más de dos decimales";
+        QTest::newRow("smallest price") << "1" << "0,01" << p << "";
+        QTest::newRow("largest price") << "1" << "99999,99" << p << "";
+        QTest::newRow("price of six whole digits") << "1" << "100000" << p << "mayor que 99999,99";
+        QTest::newRow("both wrong: the quantity first") << "-1" << "0" << q << "es negativa";
+        QTest::newRow("largest of both") << "99999,999" << "99999,99" << q << "";
+    }
+    void impossibleAmounts()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(RowField, field);
+        QFETCH(QString, problem);
+        GridRow row;
+        row.code = QStringLiteral("00001");
+        row.quantity = quantity;
+        row.unitPrice = price;
+        row.total = sales::lineTotal(quantity, price).value_or(QString());
+        const auto p = sales::checkRow(11, row);
+        if (problem.isEmpty()) {
+            QVERIFY2(!p, p ? qPrintable(p->message) : "");
+            return;
+        }
+        QVERIFY(p);
+        QCOMPARE(p->row, 11);
+        QCOMPARE(p->field, field);
+        QVERIFY2(p->message.contains(QStringLiteral("renglón 12 ")) && p->message.contains(problem),
+                 qPrintable(p->message));
+    }
+
     void emptyGridIsAProblem()
     {
         QList<GridRow> rows(sales::kGridRows);

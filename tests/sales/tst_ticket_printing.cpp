@@ -80,6 +80,7 @@ private slots:
         sales::PrinterFiscal printer;
         const auto out = sales::printConsumerTicket(printer, *build.ticket);
         QVERIFY(out.completed);
+        QCOMPARE(out.cancellation, sales::PrintOutcome::Cancellation::NotNeeded);
         const QList<FiscalCall> expected{
             call("AbrirTicket", {"G"}),
             call("OpcionTicket", {"1"}),
@@ -96,35 +97,56 @@ private slots:
         QCOMPARE(m_recorder->calls(), expected);
     }
 
-    // The first refusal ends the document: nothing after it is sent.
+    // The first refusal ends the document: nothing after it is sent but the
+    // cancellation of the ticket it left open on the printer.
     void refusalEndsTheDocument_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("occurrence");
         QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<bool>("cancelRefused");
         const QStringList all{"AbrirTicket",  "OpcionTicket",   "LineaCodigo", "ItemTicket",
                               "LineaCodigo",  "ItemTicket",     "LineaCodigo", "ItemTicket",
                               "SubtotalTicket", "PagoTicket", "CerrarTicket"};
-        QTest::newRow("open") << "AbrirTicket" << 1 << all.mid(0, 1);
-        QTest::newRow("option") << "OpcionTicket" << 1 << all.mid(0, 2);
-        QTest::newRow("second item") << "ItemTicket" << 2 << all.mid(0, 6);
-        QTest::newRow("third code line") << "LineaCodigo" << 3 << all.mid(0, 7);
-        QTest::newRow("subtotal") << "SubtotalTicket" << 1 << all.mid(0, 9);
-        QTest::newRow("payment") << "PagoTicket" << 1 << all.mid(0, 10);
-        QTest::newRow("close") << "CerrarTicket" << 1 << all;
+        const QString cancel = QStringLiteral("CancelarComprobante");
+        QTest::newRow("open: nothing else") << "AbrirTicket" << 1 << all.mid(0, 1) << false;
+        QTest::newRow("option") << "OpcionTicket" << 1 << all.mid(0, 2) + QStringList{cancel} << false;
+        QTest::newRow("second item") << "ItemTicket" << 2 << all.mid(0, 6) + QStringList{cancel} << false;
+        QTest::newRow("third code line") << "LineaCodigo" << 3 << all.mid(0, 7) + QStringList{cancel} << false;
+        QTest::newRow("subtotal") << "SubtotalTicket" << 1 << all.mid(0, 9) + QStringList{cancel} << false;
+        QTest::newRow("payment") << "PagoTicket" << 1 << all.mid(0, 10) + QStringList{cancel} << false;
+        QTest::newRow("close") << "CerrarTicket" << 1 << all + QStringList{cancel} << false;
+        QTest::newRow("second item, and the cancellation") << "ItemTicket" << 2 << all.mid(0, 6) + QStringList{cancel} << true;
     }
     void refusalEndsTheDocument()
     {
         QFETCH(QString, command);
         QFETCH(int, occurrence);
         QFETCH(QStringList, sent);
+        QFETCH(bool, cancelRefused);
         m_recorder->refuse(command, occurrence);
+        if (cancelRefused)
+            m_recorder->refuse(QStringLiteral("CancelarComprobante"));
         const auto build = sales::buildConsumerTicket(threeRows(), QStringLiteral("300,00"), vat);
         sales::PrinterFiscal printer;
         const auto out = sales::printConsumerTicket(printer, *build.ticket);
         QVERIFY(!out.completed);
         QCOMPARE(out.refused, command);
         QCOMPARE(m_recorder->names(), sent);
+
+        using Cancellation = sales::PrintOutcome::Cancellation;
+        const Cancellation expected = command == QLatin1String("AbrirTicket") ? Cancellation::NotNeeded
+                                      : cancelRefused                          ? Cancellation::Refused
+                                                                               : Cancellation::Done;
+        QCOMPARE(out.cancellation, expected);
+
+        // What the operator reads of it.
+        const QString told = sales::incompleteDocumentText(out, QStringLiteral("El ticket fiscal"));
+        QVERIFY2(told.startsWith(QStringLiteral("El ticket fiscal no se completó: la impresora fiscal rechazó «%1».")
+                                     .arg(command)),
+                 qPrintable(told));
+        QCOMPARE(told.contains(QStringLiteral("lo anuló")), expected == Cancellation::Done);
+        QCOMPARE(told.contains(QStringLiteral("apáguela")), expected == Cancellation::Refused);
     }
 
     void articleWithoutVatRateIsNotPrinted()

@@ -192,7 +192,8 @@ private slots:
         pay(QStringLiteral("200"));
 
         QCOMPARE(m_fixture->recorder->names(),
-                 (QStringList{"AbrirTicket", "OpcionTicket", "LineaCodigo", "ItemTicket", "LineaCodigo", "ItemTicket"}));
+                 (QStringList{"AbrirTicket", "OpcionTicket", "LineaCodigo", "ItemTicket", "LineaCodigo", "ItemTicket",
+                              "CancelarComprobante"}));
         QCOMPARE(m_fixture->headerCount(), 1);
         QCOMPARE(m_fixture->lineCount(), 3);
         QCOMPARE(m_fixture->messages->shown.size(), 1);
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(told.icon, services::Icon::Exclamation);
         QCOMPARE(told.title, QStringLiteral("Impresora Fiscal"));
         QVERIFY2(told.text.contains(QStringLiteral("no se completó")) && told.text.contains(QLatin1String("000001"))
-                     && told.text.contains(QLatin1String("ItemTicket")),
+                     && told.text.contains(QLatin1String("ItemTicket")) && told.text.contains(QStringLiteral("anuló")),
                  qPrintable(told.text));
         QVERIFY(windowIsEmpty());
     }
