@@ -347,24 +347,16 @@ void ItemGrid::totalLine(int r)
 {
     const QString quantity = cell(Column::Quantity, r)->text();
     const QString price = cell(Column::UnitPrice, r)->text();
-    const auto total = lineTotal(quantity, price);
-    if (!total) {
+    if (const auto p = checkAmounts(r, quantity, price)) {
         cell(Column::Total, r)->clear();
         if (m_options.vatColumns)
             cell(Column::NetPrice, r)->clear();
         Sumar();
-        const bool badQuantity = !fmt::parseNumber(quantity);
-        services::critical(QStringLiteral("Error"),
-                           badQuantity
-                               ? QStringLiteral("La cantidad del renglón %1 no es un número: escriba la cantidad "
-                                                "(por ejemplo 2,5) y presione Enter.")
-                                     .arg(r + 1)
-                               : QStringLiteral("El precio del renglón %1 no es un número: escriba el precio "
-                                                "(por ejemplo 12,50) y presione Enter.")
-                                     .arg(r + 1));
-        focusCell(badQuantity ? Column::Quantity : Column::UnitPrice, r);
+        services::critical(QStringLiteral("Error"), p->message);
+        focusCell(p->field == RowField::Quantity ? Column::Quantity : Column::UnitPrice, r);
         return;
     }
+    const auto total = lineTotal(quantity, price);
     cell(Column::Total, r)->setText(*total);
     Sumar();
     if (m_options.vatColumns)

@@ -151,6 +151,23 @@ QString sumLineTotals(const QList<QString> &lineTotals)
     return fmt::formatNumber(double(cents) / 100.0, kTwoDecimals);
 }
 
+std::optional<RowProblem> checkAmounts(int row, const QString &quantity, const QString &unitPrice)
+{
+    const auto q = fmt::parseNumber(quantity);
+    if (!q)
+        return problem(row, RowField::Quantity,
+                       QStringLiteral("La cantidad del renglón %1 no es un número: escriba la cantidad "
+                                      "(por ejemplo 2,5) y presione Enter."));
+    if (auto p = checkAmount(row, quantity, *q, kQuantityRule))
+        return p;
+    const auto p = fmt::parseNumber(unitPrice);
+    if (!p)
+        return problem(row, RowField::UnitPrice,
+                       QStringLiteral("El precio del renglón %1 no es un número: escriba el precio "
+                                      "(por ejemplo 12,50) y presione Enter."));
+    return checkAmount(row, unitPrice, *p, kUnitPriceRule);
+}
+
 std::optional<RowProblem> checkRow(int row, const GridRow &r)
 {
     if (!r.isFilled()) {
@@ -160,17 +177,7 @@ std::optional<RowProblem> checkRow(int row, const GridRow &r)
                                           "escriba el código o presione Enter en el código vacío para borrarlo."));
         return std::nullopt;
     }
-    const auto quantity = fmt::parseNumber(r.quantity);
-    if (!quantity)
-        return problem(row, RowField::Quantity,
-                       QStringLiteral("La cantidad del renglón %1 no es un número: corríjala y presione Enter."));
-    if (auto p = checkAmount(row, r.quantity, *quantity, kQuantityRule))
-        return p;
-    const auto price = fmt::parseNumber(r.unitPrice);
-    if (!price)
-        return problem(row, RowField::UnitPrice,
-                       QStringLiteral("El precio del renglón %1 no es un número: corríjalo y presione Enter."));
-    if (auto p = checkAmount(row, r.unitPrice, *price, kUnitPriceRule))
+    if (auto p = checkAmounts(row, r.quantity, r.unitPrice))
         return p;
     const auto expected = lineTotal(r.quantity, r.unitPrice);
     const auto shown = fmt::parseNumber(r.total);

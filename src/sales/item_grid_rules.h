@@ -97,6 +97,12 @@ inline constexpr double kMaxQuantity = 99999.999;
 inline constexpr int kUnitPriceDecimals = 2;
 inline constexpr double kMaxUnitPrice = 99999.99;
 
+// The quantity and unit price of a filled row, checked as the line is
+// totalled and again before printing: a text that is not a number, then a
+// value the fiscal printer cannot take (zero or negative, more decimals than
+// it takes, above kMaxQuantity or kMaxUnitPrice); quantity first.
+std::optional<RowProblem> checkAmounts(int row, const QString &quantity, const QString &unitPrice);
+
 // What makes a row unfit to be printed and stored: a quantity or price that
 // is not a number; a quantity or price that is zero or negative, has more
 // decimals than the printer takes or is above its largest (kMaxQuantity,

@@ -243,10 +243,10 @@ private slots:
         QCOMPARE(m_fixture->lineCount(), 4);
     }
 
-    // Quantities and prices the printer cannot take are refused on
-    // "&Imprimir" and again when printing is asked for, with the row and
-    // the fault named, the field focused, nothing stored, nothing sent and
-    // the entry kept for correction.
+    // Quantities and prices the printer cannot take are refused as the line
+    // is totalled, on "&Imprimir" and again when printing is asked for, with
+    // the row and the fault named, the field focused, nothing stored,
+    // nothing sent and the entry kept for correction.
     void impossibleAmountIsRefused_data()
     {
         QTest::addColumn<QString>("window");
@@ -274,15 +274,18 @@ private slots:
         startSale();
         salestest::typeAndEnter(cell("Text12", 0), quantity);
         salestest::typeAndEnter(cell("Text13", 0), price.isEmpty() ? cell("Text13", 0)->text() : price);
-        const char *faultyField = price.isEmpty() ? "Text12_0" : "Text13_0";
+        const QString faultyField = window + (price.isEmpty() ? QStringLiteral(".Text12_0") : QStringLiteral(".Text13_0"));
+        QCOMPARE(focusName(), faultyField);
+        QVERIFY(cell("Text14", 0)->text().isEmpty());
+        QCOMPARE(field(QStringLiteral("Text6"))->text(), QStringLiteral("0,00"));
 
         m_window->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         QVERIFY(!m_window->pago() || !m_window->pago()->isVisible());
-        QCOMPARE(focusName(), window + QLatin1Char('.') + QLatin1String(faultyField));
+        QCOMPARE(focusName(), faultyField);
         m_window->setEnvioPago(QStringLiteral("100,00"));
         QVERIFY(!m_window->ImpresionTicketFinal());
 
-        QCOMPARE(m_fixture->messages->shown.size(), 2);
+        QCOMPARE(m_fixture->messages->shown.size(), 3);
         for (const services::Message &m : m_fixture->messages->shown) {
             QCOMPARE(m.icon, services::Icon::Critical);
             QVERIFY2(m.text.contains(QStringLiteral("renglón 1 ")) && m.text.contains(fault), qPrintable(m.text));
