@@ -596,7 +596,7 @@ void TestFiscalPrinter::injectedRefusalOnEmulatorTape()
     QVERIFY(!emulator->documentOpen());
     printTicket(printer, kThreeRows);
     QCOMPARE(tape().last(), QStringLiteral("--- fin de TICKET Nº 00000002 ---"));
-    QCOMPARE(tape().filter(QStringLiteral("RECHAZADO")).size(), 2);
+    QCOMPARE(tape().filter(QStringLiteral("RECHAZADO")).size(), 3); // the item, the open and the Z
     QCOMPARE(emulator->dayTotals().salesDocuments, 1);
     QCOMPARE(emulator->dayTotals().salesCents, 2100);
 }
