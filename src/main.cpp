@@ -58,7 +58,12 @@ int main(int argc, char **argv)
     const QStringList arguments = argumentList(argc, argv);
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("torvi"))).fileName();
     const shell::StartOptions options = shell::parseCommandLine(arguments);
+    shell::useStartingConsole();
 
+    if (options.version) {
+        QTextStream(stdout) << shell::versionText();
+        return 0;
+    }
     if (options.help) {
         QTextStream(stdout) << shell::usageText();
         return 0;
