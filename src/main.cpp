@@ -3,6 +3,7 @@
 #include "common/ui/forms.h"
 #include "common/ui/message_box.h"
 #include "sales/fiscal_backend.h"
+#include "shell/app_icon.h"
 #include "shell/start_options.h"
 #include "shell/startup.h"
 #include "store/database_folder.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     // The Fusion style under the application's style sheet looks the same
     // on every platform.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(shell::applicationIcon());
     ui::applyStyleSheet();
     ui::installDefaultServices();
 
