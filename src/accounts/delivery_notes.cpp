@@ -82,21 +82,6 @@ QStringList remitoLines(const RemitoPrint &note)
     return lines;
 }
 
-CustomerAddress customerAddress(store::Database &clientes, const QString &code)
-{
-    CustomerAddress a;
-    if (code.trimmed().isEmpty())
-        return a;
-    store::TableView customers(clientes, QStringLiteral("CLIENTES"));
-    customers.setIndex(QStringLiteral("COD_CLIENT"));
-    if (!customers.seek(code))
-        return a;
-    a.address = customers.value(QStringLiteral("DOMICILIO"));
-    a.city = customers.value(QStringLiteral("CIUDAD"));
-    a.province = customers.value(QStringLiteral("PROVINCIA"));
-    return a;
-}
-
 void printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note)
 {
     printer.AbrirNoFiscal();
@@ -105,76 +90,82 @@ void printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note)
     printer.CerrarNoFiscal();
 }
 
-QString remitoProblem(store::Database &clientes, const sales::Document &note)
+DeliveryNoteFiles::DeliveryNoteFiles(const store::DatabaseFolder &folder)
+    : m_unit(folder.openUnit({store::files::CtasCtes, store::files::Clientes})),
+      m_documents(std::make_unique<sales::DocumentTables>(*m_unit)),
+      m_customers(std::make_unique<store::TableView>(*m_unit, QStringLiteral("CLIENTES")))
+{
+    m_customers->setIndex(QStringLiteral("COD_CLIENT"));
+}
+
+DeliveryNoteFiles::~DeliveryNoteFiles() = default;
+
+QString DeliveryNoteFiles::problem(const sales::Document &note) const
 {
     if (note.number.trimmed().isEmpty())
         return QStringLiteral("Falta el número del remito: presione Enter en el número para tomar uno nuevo.");
     if (note.customerCode.trimmed().isEmpty())
         return QStringLiteral("Falta el código del cliente al que se carga el remito.");
-    {
-        store::TableView customers(clientes, QStringLiteral("CLIENTES"));
-        customers.setIndex(QStringLiteral("COD_CLIENT"));
-        if (!customers.seek(note.customerCode))
-            return QStringLiteral("El cliente %1 no está en la Base de Datos: el remito no se puede cargar a su cuenta.")
-                .arg(note.customerCode.trimmed());
-    }
+    if (!m_customers->seek(note.customerCode))
+        return QStringLiteral("El cliente %1 no está en la Base de Datos: el remito no se puede cargar a su cuenta.")
+            .arg(note.customerCode.trimmed());
     if (note.lines.isEmpty())
         return QStringLiteral("El remito no tiene artículos.");
     for (qsizetype i = 0; i < note.lines.size(); ++i) {
         const sales::DocumentLine &line = note.lines.at(i);
-        const auto check = [&](const QString &value, const QString &what) -> QString {
+        const std::pair<QString, QString> values[] = {{line.quantity, QStringLiteral("la cantidad")},
+                                                      {line.unitPrice, QStringLiteral("el precio")},
+                                                      {line.total, QStringLiteral("el importe")}};
+        for (const auto &[value, what] : values)
             if (!fmt::parseNumber(value))
                 return QStringLiteral("Artículo %1 (%2): %3 «%4» no es un número.")
                     .arg(i + 1)
                     .arg(line.code, what, value);
-            return {};
-        };
-        for (const QString &problem : {check(line.quantity, QStringLiteral("la cantidad")),
-                                       check(line.unitPrice, QStringLiteral("el precio")),
-                                       check(line.total, QStringLiteral("el importe"))})
-            if (!problem.isEmpty())
-                return problem;
     }
     if (!fmt::parseNumber(note.total))
         return QStringLiteral("El total del remito «%1» no es un número.").arg(note.total);
     return {};
 }
 
-RemitoStored storeRemito(const store::DatabaseFolder &folder, const sales::Document &note)
+CustomerAddress DeliveryNoteFiles::address(const QString &code) const
+{
+    CustomerAddress a;
+    if (code.trimmed().isEmpty() || !m_customers->seek(code))
+        return a;
+    a.address = m_customers->value(QStringLiteral("DOMICILIO"));
+    a.city = m_customers->value(QStringLiteral("CIUDAD"));
+    a.province = m_customers->value(QStringLiteral("PROVINCIA"));
+    return a;
+}
+
+RemitoStored DeliveryNoteFiles::store(const sales::Document &note) const
 {
     const auto total = fmt::parseNumber(note.total);
     if (!total)
         throw store::StoreError(store::StoreError::Kind::BadValue,
                                 QStringLiteral("El total del remito «%1» no es un número.").arg(note.total),
                                 store::files::CtasCtes);
-    auto unit = folder.openUnit({store::files::CtasCtes, store::files::Clientes});
-    sales::DocumentTables documents(*unit);
-    store::TableView customers(*unit, QStringLiteral("CLIENTES"));
-    customers.setIndex(QStringLiteral("COD_CLIENT"));
-
     // The charge is read and written inside the note's unit of work, while
     // other workstations wait: a charge or payment made at the same moment
     // is never lost, and a customer missing by then stores nothing.
     const auto charge = [&](const QString &) {
-        if (!customers.seek(note.customerCode))
+        if (!m_customers->seek(note.customerCode))
             throw store::StoreError(store::StoreError::Kind::NoRecord,
                                     QStringLiteral("El cliente %1 no está en la Base de Datos: no se grabó el remito.")
                                         .arg(note.customerCode.trimmed()),
                                     store::files::Clientes);
-        const double balance = customers.number(QStringLiteral("SALDO"));
-        customers.edit();
-        customers.setValue(QStringLiteral("SALDO"), fmt::formatNumber(balance + *total, QStringLiteral("0.00")));
-        customers.update();
+        const double balance = m_customers->number(QStringLiteral("SALDO"));
+        m_customers->edit();
+        m_customers->setValue(QStringLiteral("SALDO"), fmt::formatNumber(balance + *total, QStringLiteral("0.00")));
+        m_customers->update();
     };
-    const auto result = documents.store(note, sales::DocumentTables::StoreMode::New, charge);
+    const auto result = m_documents->store(note, sales::DocumentTables::StoreMode::New, charge);
     return {result.number, result.outcome == sales::DocumentTables::Outcome::Renumbered};
 }
 
-bool isStoredCopy(const store::DatabaseFolder &folder, const sales::Document &note)
+bool DeliveryNoteFiles::isStoredCopy(const sales::Document &note) const
 {
-    auto db = folder.open(store::files::CtasCtes);
-    sales::DocumentTables documents(*db);
-    return documents.isStoredCopy(note);
+    return m_documents->isStoredCopy(note);
 }
 
 } // namespace accounts

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace store {
@@ -67,45 +68,66 @@ struct RemitoPrint {
 // row (code and quantity; description), the signature block. No prices.
 QStringList remitoLines(const RemitoPrint &note);
 
-// The address lines of the printout: DOMICILIO, CIUDAD and PROVINCIA of the
-// customer stored under `code` (sought again when printing), empty when
-// there is no such customer.
-struct CustomerAddress {
-    QString address;
-    QString city;
-    QString province;
-};
-CustomerAddress customerAddress(store::Database &clientes, const QString &code);
-
 // NoFiscalRemito: AbrirNoFiscal, every line with LineaNoFiscal,
 // CerrarNoFiscal.
 void printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note);
 
 // ---- Storing and charging ---------------------------------------------------
 
-// What must be there before a note is printed, stored or charged: a
-// number, a customer code of a stored customer, at least one row with a
-// code, and a quantity, price and total that are numbers on every such row.
-// Returns the operator's message for the first thing missing, or empty.
-QString remitoProblem(store::Database &clientes, const sales::Document &note);
+struct CustomerAddress {
+    QString address;   // DOMICILIO
+    QString city;      // CIUDAD
+    QString province;  // PROVINCIA
+};
 
-// The note's header and lines stored in CtasCtes.mdb and its total added to
-// the customer's SALDO in Clientes.mdb as one unit of work: both files
-// change together or neither does, also when the program is killed half way.
-// The number is decided inside the unit (another workstation that stored
-// the same number first makes this note take the next free one: the result
-// says so). Throws store::StoreError or sales::NumberingError with nothing
-// stored or charged.
 struct RemitoStored {
     QString number;          // the number it was stored under
     bool renumbered = false; // not the number given
 };
-RemitoStored storeRemito(const store::DatabaseFolder &folder, const sales::Document &note);
 
-// A stored note shown again: whether `note` (its customer and lines) is the
-// copy stored under its number. A reprint stores nothing and charges
-// nothing; a note changed after it was shown is not stored again under the
-// same number.
-bool isStoredCopy(const store::DatabaseFolder &folder, const sales::Document &note);
+// The two files a delivery note writes, CtasCtes.mdb and Clientes.mdb,
+// opened as one unit for as long as the delivery-note window is open.
+class DeliveryNoteFiles {
+public:
+    // Throws store::StoreError naming a file that is missing or cannot be
+    // opened.
+    explicit DeliveryNoteFiles(const store::DatabaseFolder &folder);
+    ~DeliveryNoteFiles();
+    DeliveryNoteFiles(const DeliveryNoteFiles &) = delete;
+    DeliveryNoteFiles &operator=(const DeliveryNoteFiles &) = delete;
+
+    store::Database &unit() const { return *m_unit; }
+    sales::DocumentTables &documents() const { return *m_documents; }
+
+    // What must be there before a note is printed, stored or charged: a
+    // number, a customer code of a stored customer, at least one row, and a
+    // quantity, price and total that are numbers on every row. Returns the
+    // operator's message for the first thing missing, or empty.
+    QString problem(const sales::Document &note) const;
+
+    // The address of the customer stored under `code`, sought again (empty
+    // when there is no such customer).
+    CustomerAddress address(const QString &code) const;
+
+    // The note's header and lines stored in CtasCtes.mdb and its total added
+    // to the customer's SALDO in Clientes.mdb as one unit of work: both files
+    // change together or neither does, also when the program is killed half
+    // way. The number is decided inside the unit (another workstation that
+    // stored the same number first makes this note take the next free one:
+    // the result says so). Throws store::StoreError or
+    // sales::NumberingError with nothing stored or charged.
+    RemitoStored store(const sales::Document &note) const;
+
+    // A stored note shown again: whether `note` (its customer, total and
+    // lines) is the copy stored under its number. A reprint stores and
+    // charges nothing; a note changed after it was shown is not stored again
+    // under the same number.
+    bool isStoredCopy(const sales::Document &note) const;
+
+private:
+    std::unique_ptr<store::Database> m_unit;
+    std::unique_ptr<sales::DocumentTables> m_documents;
+    std::unique_ptr<store::TableView> m_customers;  // keyed on COD_CLIENT
+};
 
 } // namespace accounts

@@ -86,15 +86,14 @@ int storeNotes(const QString &folderPath, int count)
     const store::DatabaseFolder folder(folderPath);
     QTextStream out(stdout);
     const qint64 pid = QCoreApplication::applicationPid();
+    const accounts::DeliveryNoteFiles notes(folder);
     for (int i = 0; count < 0 || i < count; ++i) {
-        auto db = folder.open(files::CtasCtes);
-        const QString number = sales::DocumentTables(*db).nextNumber();
-        db.reset();
+        const QString number = notes.documents().nextNumber();
         const int cents = int(pid % 97) + i % 13 + 1;
         const Document d = note(number, QStringLiteral("0001"),
                                 {{QStringLiteral("00001"), QStringLiteral("1"), fmt::formatNumber(cents, QStringLiteral("0"))},
                                  {QStringLiteral("00002"), QStringLiteral("2"), QStringLiteral("0,5")}});
-        accounts::storeRemito(folder, d);
+        notes.store(d);
         if (i == 0 && count < 0) {
             out << "escribiendo" << Qt::endl;
         }
@@ -297,7 +296,7 @@ void TstDeliveryNotes::storedWithItsLinesAndCharged()
                        {QStringLiteral("00002"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("X")},
                        {QStringLiteral("00003"), QStringLiteral("1"), QStringLiteral("0"), QString()}});
     QCOMPARE(d.total, QStringLiteral("250,50"));
-    const auto stored = accounts::storeRemito(folder, d);
+    const auto stored = accounts::DeliveryNoteFiles(folder).store(d);
     QCOMPARE(stored.number, QStringLiteral("000001"));
     QVERIFY(!stored.renumbered);
     QCOMPARE(balanceOf(folder, QStringLiteral("0001")), QStringLiteral("350,50"));
@@ -331,11 +330,11 @@ void TstDeliveryNotes::aTakenNumberTakesTheNextOne()
     addCustomer(folder, QStringLiteral("0001"), QStringLiteral("0"));
     const Document first = note(QStringLiteral("000001"), QStringLiteral("0001"),
                                 {{QStringLiteral("00001"), QStringLiteral("1"), QStringLiteral("10")}});
-    accounts::storeRemito(folder, first);
+    accounts::DeliveryNoteFiles(folder).store(first);
     // Another workstation showed the same number before the first stored it.
     const Document second = note(QStringLiteral("000001"), QStringLiteral("0001"),
                                  {{QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("5")}});
-    const auto stored = accounts::storeRemito(folder, second);
+    const auto stored = accounts::DeliveryNoteFiles(folder).store(second);
     QCOMPARE(stored.number, QStringLiteral("000002"));
     QVERIFY(stored.renumbered);
     QCOMPARE(balanceOf(folder, QStringLiteral("0001")), QStringLiteral("15,00"));
@@ -376,8 +375,7 @@ void TstDeliveryNotes::problemsAreFoundBeforeAnything()
         d.lines = {l};
         d.total = QStringLiteral("10");
     }
-    auto clientes = folder.open(files::Clientes);
-    const QString problem = accounts::remitoProblem(*clientes, d);
+    const QString problem = accounts::DeliveryNoteFiles(folder).problem(d);
     if (says.isEmpty())
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     else
@@ -389,7 +387,7 @@ void TstDeliveryNotes::aCustomerGoneByThenStoresNothing()
     const auto folder = m_folder->folder();
     const Document d = note(QStringLiteral("000001"), QStringLiteral("0007"),
                             {{QStringLiteral("00001"), QStringLiteral("1"), QStringLiteral("10")}});
-    QVERIFY_THROWS_EXCEPTION(store::StoreError, accounts::storeRemito(folder, d));
+    QVERIFY_THROWS_EXCEPTION(store::StoreError, accounts::DeliveryNoteFiles(folder).store(d));
     QCOMPARE(countRows(folder, QStringLiteral("SELECT COUNT(*) FROM CtasCtes")), 0LL);
     QCOMPARE(countRows(folder, QStringLiteral("SELECT COUNT(*) FROM CtasCtes1")), 0LL);
 }
@@ -401,17 +399,18 @@ void TstDeliveryNotes::storedCopyIsRecognised()
     addCustomer(folder, QStringLiteral("0002"), QStringLiteral("0"));
     const Document d = note(QStringLiteral("000001"), QStringLiteral("0001"),
                             {{QStringLiteral("00001"), QStringLiteral("2,5"), QStringLiteral("10")}});
-    accounts::storeRemito(folder, d);
-    QVERIFY(accounts::isStoredCopy(folder, d));
+    const accounts::DeliveryNoteFiles files(folder);
+    files.store(d);
+    QVERIFY(files.isStoredCopy(d));
     Document otherCustomer = d;
     otherCustomer.customerCode = QStringLiteral("0002");
-    QVERIFY(!accounts::isStoredCopy(folder, otherCustomer));
+    QVERIFY(!files.isStoredCopy(otherCustomer));
     Document otherLines = note(QStringLiteral("000001"), QStringLiteral("0001"),
                                {{QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("10")}});
-    QVERIFY(!accounts::isStoredCopy(folder, otherLines));
+    QVERIFY(!files.isStoredCopy(otherLines));
     Document notStored = d;
     notStored.number = QStringLiteral("000002");
-    QVERIFY(!accounts::isStoredCopy(folder, notStored));
+    QVERIFY(!files.isStoredCopy(notStored));
 }
 
 // Four workstations store notes for one customer at the same moment: every
