@@ -2,6 +2,7 @@
 #include "sales/fiscal_emulator.h"
 #include "sales/fiscal_printer.h"
 #include "sales/fiscal_recorder.h"
+#include "tape_lines.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -219,13 +220,7 @@ std::unique_ptr<FiscalEmulator> TestFiscalPrinter::makeEmulator() const
 
 QStringList TestFiscalPrinter::tape() const
 {
-    QFile file(tapePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return salestest::tapeLines(tapePath());
 }
 
 void TestFiscalPrinter::send(FiscalEmulator &emulator, const QList<FiscalCall> &calls)

@@ -9,8 +9,8 @@
 #include "sales/ticket_n_window.h"
 #include "sales/ticket_window.h"
 #include "sales_fixture.h"
+#include "tape_lines.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,16 +131,7 @@ class TstSalesRefusals : public QObject {
         m_emulator->setClock([] { return QDateTime(QDate(2026, 3, 25), QTime(10, 15, 0)); });
         sales::setFiscalDevice(m_emulator);
     }
-    QStringList tape() const
-    {
-        QFile file(m_emulator->tapePath());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
+    QStringList tape() const { return salestest::tapeLines(m_emulator->tapePath()); }
 
     // A new number, the customer on the invoice windows, the first article.
     void startSale()
