@@ -52,6 +52,29 @@ StartOptions parseCommandLine(const QStringList &arguments)
             value = argument.mid(eq + 1);
             hasValue = true;
         }
+        if (name == QLatin1String("--backup")) {
+            // Two values: the source folder and the target folder.
+            QStringList values;
+            if (hasValue)
+                values << value;
+            while (values.size() < 2 && i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--")))
+                values << arguments.at(++i);
+            if (values.size() < 2 || values[0].trimmed().isEmpty() || values[1].trimmed().isEmpty())
+                fail(QStringLiteral("La opción --backup necesita la carpeta de origen y la de destino."));
+            options.backup = true;
+            options.backupSource = values.value(0);
+            options.backupTarget = values.value(1);
+            continue;
+        }
+        if (name == QLatin1String("--conservar")) {
+            if (!hasValue && i + 1 < arguments.size())
+                value = arguments.at(++i);
+            bool number = false;
+            options.keepDays = value.trimmed().toInt(&number);
+            if (!number || options.keepDays < 1)
+                fail(QStringLiteral("La opción --conservar necesita un número de días mayor que cero."));
+            continue;
+        }
         if (name == QLatin1String("--demo")) {
             if (hasValue)
                 fail(QStringLiteral("La opción --demo no lleva valor."));
@@ -84,6 +107,10 @@ StartOptions parseCommandLine(const QStringList &arguments)
     }
     if (options.demo && options.crearBase.isEmpty())
         fail(QStringLiteral("La opción --demo sólo se usa junto con --crear-base."));
+    if (options.keepDays > 0 && !options.backup)
+        fail(QStringLiteral("La opción --conservar sólo se usa junto con --backup."));
+    if (options.backup && !options.crearBase.isEmpty())
+        fail(QStringLiteral("Las opciones --backup y --crear-base no se usan juntas."));
     return options;
 }
 
@@ -93,13 +120,20 @@ QString usageText()
         "Uso:\n"
         "  torvi [--bases <carpeta>] [--impresora emulador|registro] [--cinta <archivo>]\n"
         "  torvi --crear-base <carpeta> [--demo]\n"
+        "  torvi --backup <origen> <destino> [--conservar N]\n"
         "\n"
         "  --bases <carpeta>       carpeta de las bases de datos (si no: variable TORVI_BASES,\n"
         "                          si no: %1)\n"
         "  --impresora <tipo>      impresora fiscal: emulador o registro (si no: TORVI_IMPRESORA)\n"
         "  --cinta <archivo>       cinta del emulador de impresora fiscal (si no: TORVI_CINTA)\n"
         "  --crear-base <carpeta>  crea las bases de datos vacías en la carpeta y termina\n"
-        "  --demo                  con --crear-base: carga datos de demostración\n")
+        "  --demo                  con --crear-base: carga datos de demostración\n"
+        "  --backup <origen> <destino>\n"
+        "                          copia la carpeta de bases <origen> (con sus subcarpetas) en la\n"
+        "                          carpeta del día (dd-mm-aaaa) dentro de <destino>, verifica cada\n"
+        "                          base de datos y termina; sale con 0 sólo si todo se copió\n"
+        "  --conservar N           con --backup: deja en <destino> sólo las N carpetas del día\n"
+        "                          más recientes (se borran las viejas cuando la copia salió bien)\n")
         .arg(QDir::toNativeSeparators(defaultDatabaseFolder()));
 }
 
