@@ -70,7 +70,7 @@ bool Frm_Copy::RealizarBackup()
         copy.run(QDir::fromNativeSeparators(m_ui->txtFrom->text()), QDir::fromNativeSeparators(m_ui->txtTo->text()),
                  m_ui->chkRecourse->isChecked(), m_ui->txtPattern->text());
         for (const backup::Failure &failure : copy.failures())
-            m_ui->lstFallas->addItem(failure.path + QStringLiteral(": ") + failure.reason);
+            m_ui->lstFallas->addItem(failure.path + QStringLiteral("\n    ") + failure.reason);
         m_ui->lstFallas->setVisible(!copy.failures().isEmpty());
         done = copy.done();
         Pausa();

@@ -178,6 +178,7 @@ void TstBackup::twoLevelTreeIsReproducedAndAnnounced()
 
     // Again on the same day: the folders are there, the files replaced.
     writeFile(source + QStringLiteral("/Sub1/uno.txt"), "cambiado");
+    m_status.clear();
     QVERIFY(copy.run(source, target));
     QCOMPARE(m_status, QStringList{backup::kDone});
     QCOMPARE(treeOf(target), treeOf(source));
@@ -361,6 +362,24 @@ void TstBackup::foldersThatCannotBeUsed()
 void TstBackup::backupWhileAnotherProcessStoresDocuments()
 {
     TempDatabaseFolder shop;
+    // Old tickets make the file big enough for a copy to take a while.
+    {
+        auto db = shop.open(store::files::Tickets);
+        sales::DocumentTables tables(*db);
+        store::Transaction tx(*db);
+        const QString filler(2000, QLatin1Char('X'));
+        for (int i = 0; i < 400; ++i) {
+            sales::Document d;
+            d.number = QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+            d.date = QStringLiteral("01/12/2026");
+            d.total = QStringLiteral("10");
+            for (int l = 0; l < 10; ++l)
+                d.lines.append({QStringLiteral("00001"), filler, QStringLiteral("1"), QStringLiteral("1"),
+                                QStringLiteral("1,00"), QString()});
+            tables.store(d);
+        }
+        tx.commit();
+    }
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedChannels);
     writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), shop.path, QStringLiteral("0")});
@@ -369,8 +388,8 @@ void TstBackup::backupWhileAnotherProcessStoresDocuments()
 
     const QString tickets = shop.path + QStringLiteral("/Tickets.mdb");
     QList<int> counts;
-    for (int round = 0; round < 4; ++round) {
-        QThread::msleep(150);
+    for (int round = 0; round < 5; ++round) {
+        QThread::msleep(50);
         const QString target = shop.dir.filePath(QStringLiteral("Copia%1").arg(round));
         QDir().mkpath(target);
         backup::FolderCopy copy(recorder());
