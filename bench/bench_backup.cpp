@@ -7,7 +7,6 @@
 //
 // Prints medians and the ratio; it asserts nothing.
 
-#include "common/formats.h"
 #include "sales/documents.h"
 #include "store/backup_copy.h"
 #include "store/database_folder.h"
@@ -38,31 +37,30 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void fillArticles(const store::DatabaseFolder &folder, int count)
-{
-    auto db = folder.open(store::files::Articulos);
-    store::Transaction tx(*db);
-    store::TableView v(*db, QStringLiteral("Articulos"));
-    for (int i = 1; i <= count; ++i) {
-        v.addNew();
-        v.setValue(QStringLiteral("ART"), fmt::formatNumber(i, QStringLiteral("00000")));
-        v.setValue(QStringLiteral("DES"), QStringLiteral("ARTICULO DE PRUEBA %1").arg(i * 7919 % count));
-        v.setValue(QStringLiteral("CRU"), fmt::formatNumber(i % 10 + 1, QStringLiteral("0000")));
-        v.setValue(QStringLiteral("COS"), fmt::plainNumber(10 + i % 1000 / 10.0));
-        v.setValue(QStringLiteral("NE1"), fmt::plainNumber(12.1 + i % 1000 / 10.0));
-        v.setValue(QStringLiteral("IV1"), QStringLiteral("21"));
-        v.setValue(QStringLiteral("COD"), QStringLiteral("779%1").arg(1000000000LL + i));
-        v.update();
-    }
-    tx.commit();
-}
-
-// The document lines are written straight into the file: filling is not
-// what is measured.
-void fillDocuments(const QString &ticketsFile, int lines)
+// The folder is filled straight through the engine: filling is not what is
+// measured. Tickets of ten lines each.
+void fill(const store::DatabaseFolder &folder, int articles, int lines)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(ticketsFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(folder.locate(store::files::Articulos).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *article = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Articulos (ART, DES, CRU, COS, NE1, IV1, COD) "
+                       "VALUES (?1, 'ARTICULO DE PRUEBA ' || ?2, '0001', 10.5, 12.1, 21, '779' || ?2)",
+                       -1, &article, nullptr);
+    for (int i = 1; i <= articles; ++i) {
+        const QByteArray code = QByteArray::number(i).rightJustified(5, '0');
+        sqlite3_bind_text(article, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(article, 2, 1000000000LL + i);
+        sqlite3_step(article);
+        sqlite3_reset(article);
+    }
+    sqlite3_finalize(article);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    sqlite3_open_v2(folder.locate(store::files::Tickets).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *header = nullptr;
     sqlite3_stmt *line = nullptr;
@@ -82,7 +80,7 @@ void fillDocuments(const QString &ticketsFile, int lines)
         sqlite3_step(header);
         sqlite3_reset(header);
         for (int l = 0; l < kLinesPerDocument && (d - 1) * kLinesPerDocument + l < lines; ++l) {
-            const QByteArray code = QByteArray::number(1 + (d * 31 + l) % 100000).rightJustified(5, '0');
+            const QByteArray code = QByteArray::number(1 + (d * 31 + l) % std::max(1, articles)).rightJustified(5, '0');
             sqlite3_bind_text(line, 1, number.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(line, 2, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(line);
@@ -154,8 +152,7 @@ int main(int argc, char **argv)
     const store::DatabaseFolder folder(path);
     QElapsedTimer t;
     t.start();
-    fillArticles(folder, articles);
-    fillDocuments(folder.locate(store::files::Tickets), lines);
+    fill(folder, articles, lines);
     const qint64 bytes = folderBytes(path);
     std::printf("fill %d articles, %d document lines: %.1f s, %.1f MB\n", articles, lines, t.elapsed() / 1000.0,
                 bytes / 1e6);
@@ -167,6 +164,8 @@ int main(int argc, char **argv)
 
     std::vector<double> backupSeconds;
     std::vector<double> plainSeconds;
+    std::vector<double> snapshotSeconds;
+    std::vector<double> checkSeconds;
     bool allDone = true;
     for (int round = 0; round < kRounds; ++round) {
         const QString plainTarget = dir.path() + QStringLiteral("/Plana%1").arg(round);
@@ -185,6 +184,14 @@ int main(int argc, char **argv)
         allDone = allDone && copy.done();
         if (!copy.done())
             std::printf("backup round %d: %s\n", round, qPrintable(copy.status()));
+        // The biggest file alone: its snapshot, then its check.
+        const QString single = target + QStringLiteral("/Tickets-solo.mdb");
+        t.restart();
+        store::copyDatabaseFile(folder.locate(store::files::Tickets), single);
+        snapshotSeconds.push_back(t.elapsed() / 1000.0);
+        t.restart();
+        store::checkDatabaseFile(single);
+        checkSeconds.push_back(t.elapsed() / 1000.0);
         QDir(plainTarget).removeRecursively();
         QDir(target).removeRecursively();
     }
@@ -199,6 +206,9 @@ int main(int argc, char **argv)
     const double plain = median(plainSeconds);
     std::printf("backup (snapshot + check of every database file), median of %d: %.2f s%s\n", kRounds, backup,
                 allDone ? "" : " (NOT every round ended with Done)");
+    std::printf("  of which Tickets.mdb alone (%.1f MB): snapshot %.2f s, integrity check %.2f s\n",
+                QFileInfo(folder.locate(store::files::Tickets)).size() / 1e6, median(snapshotSeconds),
+                median(checkSeconds));
     std::printf("plain file copy of the same files, median of %d: %.2f s\n", kRounds, plain);
     std::printf("ratio backup / plain copy: %.1f\n", plain > 0 ? backup / plain : 0.0);
     std::printf("tickets stored by the other process meanwhile: %d\n", stored);

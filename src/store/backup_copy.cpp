@@ -72,13 +72,8 @@ struct Target {
 DatabaseCopy copyDatabaseFile(const QString &source, const QString &target, const QString &connect)
 {
     const QString password = passwordOf(connect);
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.isFile())
-        throw StoreError(StoreError::Kind::MissingFile,
-                         QStringLiteral("No se encuentra el archivo de base de datos «%1» (%2).")
-                             .arg(sourceInfo.fileName(), sourceInfo.absoluteFilePath()),
-                         sourceInfo.fileName());
-    if (password.isEmpty() && !hasDatabaseHeader(source))
+    // A missing file is told as the record store tells it, below.
+    if (password.isEmpty() && QFileInfo(source).isFile() && !hasDatabaseHeader(source))
         return DatabaseCopy::NotADatabase;
 
     // The source as the record store opens it: its password checked, a
