@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh [extra packages...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libzint-dev fonts-dejavu-core "$@")
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libzint-dev fonts-dejavu-core
+          dpkg-dev desktop-file-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "common/ui/forms.h"
 #include "common/ui/message_box.h"
 #include "sales/fiscal_backend.h"
+#include "shell/app_icon.h"
 #include "shell/start_options.h"
 #include "shell/startup.h"
 #include "store/database_folder.h"
@@ -59,7 +60,12 @@ int main(int argc, char **argv)
     const QStringList arguments = argumentList(argc, argv);
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("torvi"))).fileName();
     const shell::StartOptions options = shell::parseCommandLine(arguments);
+    shell::useStartingConsole();
 
+    if (options.version) {
+        QTextStream(stdout) << shell::versionText();
+        return 0;
+    }
     if (options.help) {
         QTextStream(stdout) << shell::usageText();
         return 0;
@@ -94,6 +100,7 @@ int main(int argc, char **argv)
     // The Fusion style under the application's style sheet looks the same
     // on every platform.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(shell::applicationIcon());
     ui::applyStyleSheet();
     ui::installDefaultServices();
 

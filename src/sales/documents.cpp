@@ -131,6 +131,13 @@ bool DocumentTables::sameAsStored(const Document &document)
     return true;
 }
 
+bool DocumentTables::isStoredCopy(const Document &document)
+{
+    const auto stored = find(document.number);
+    return stored && stored->customerCode.trimmed().compare(document.customerCode.trimmed(), Qt::CaseInsensitive) == 0
+        && sameAsStored(document);
+}
+
 void DocumentTables::write(const Document &document, const QString &number)
 {
     store::TableView &h = *m_ordered;
@@ -166,7 +173,8 @@ void DocumentTables::write(const Document &document, const QString &number)
     }
 }
 
-DocumentTables::StoreResult DocumentTables::store(const Document &document, StoreMode mode)
+DocumentTables::StoreResult DocumentTables::store(const Document &document, StoreMode mode,
+                                                 const Alongside &alongside)
 {
     const QString requested = formatDocumentNumber(document.number);
     QString number = requested;
@@ -187,6 +195,8 @@ DocumentTables::StoreResult DocumentTables::store(const Document &document, Stor
                 outcome = Outcome::Renumbered;
             }
             write(document, number);
+            if (alongside)
+                alongside(number);
             tx.commit();
             if (number != requested)
                 outcome = Outcome::Renumbered;

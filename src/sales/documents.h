@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -116,7 +117,17 @@ public:
     // next number. Throws store::StoreError (a value that is not a number
     // or date, a file busy for too long) with nothing written, or
     // NumberingError.
-    StoreResult store(const Document &document, StoreMode mode = StoreMode::New);
+    //
+    // `alongside`, when given, runs inside the same unit of work once the
+    // document is written, with the number it was written under: what it
+    // writes (to this database's unit) lands with the document or not at
+    // all, and what it throws undoes the document too.
+    using Alongside = std::function<void(const QString &number)>;
+    StoreResult store(const Document &document, StoreMode mode = StoreMode::New, const Alongside &alongside = {});
+
+    // Whether the copy stored under the document's number has its customer
+    // code, its total and its lines (code, description, quantity, prices).
+    bool isStoredCopy(const Document &document);
 
 private:
     void write(const Document &document, const QString &number);

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "acerca.h"
+#include "app_icon.h"
 #include "calculator.h"
 #include "clock_text.h"
 #include "common/session.h"
@@ -57,6 +58,10 @@ const QString Principal::DesignTitle = QStringLiteral("Sistema - Gualter Torvi e
 Principal::Principal(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Principal"));
+    // The program's icon on this window, on every child's frame, and on
+    // the pickers and message boxes through the application's default.
+    setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(windowIcon());
 
     m_deposito = store::DatabaseFolder::current().open(store::files::Opcion);
     m_data1 = std::make_unique<store::TableView>(*m_deposito, QStringLiteral("Usuarios"));
@@ -251,6 +256,7 @@ QMdiSubWindow *Principal::addChild(QWidget *window)
     // The frame keeps the size the window gave itself.
     const QSize ownSize = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     QMdiSubWindow *frame = m_mdi->addSubWindow(window);
+    frame->setWindowIcon(windowIcon());
     // Alt and a letter of the menu bar always opens its menu: the window's
     // controls take other letters.
     ui::resolveMnemonics(window, menuBarMnemonics());

@@ -5,6 +5,11 @@
 
 #include <QDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <cstdio>
+#endif
+
 namespace shell {
 
 QString defaultDatabaseFolder()
@@ -36,6 +41,17 @@ QString noDisplayText(const QString &program)
                           "Para usar el programa sin pantalla, ejecútelo dentro de una pantalla virtual:\n"
                           "    xvfb-run -a %1\n")
         .arg(program);
+}
+
+void useStartingConsole()
+{
+#ifdef Q_OS_WIN
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        FILE *stream = nullptr;
+        freopen_s(&stream, "CONOUT$", "w", stdout);
+        freopen_s(&stream, "CONOUT$", "w", stderr);
+    }
+#endif
 }
 
 } // namespace shell

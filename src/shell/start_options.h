@@ -8,7 +8,7 @@
 //   torvi [--bases <carpeta>] [--impresora emulador|registro] [--cinta <archivo>]
 //   torvi --crear-base <carpeta> [--demo]
 //   torvi --backup <origen> <destino> [--conservar N]
-//   torvi --ayuda
+//   torvi --ayuda | --version
 //
 // Options may also be written --name=value. Options of the Qt toolkit
 // (a single dash, as in "-platform offscreen") are left to the toolkit.
@@ -25,6 +25,7 @@ struct StartOptions {
     QString backupTarget; // the day's folder is made inside it
     int keepDays = 0;     // --conservar N with --backup; 0: every day's folder is kept
     bool help = false;    // --ayuda, --help, -h
+    bool version = false; // --version, -v
     bool toolkitPlatform = false;  // "-platform" given for the toolkit
     QString error;        // a Spanish description of a malformed command line
 };
@@ -32,8 +33,11 @@ struct StartOptions {
 // Reads the arguments (the first one is the program itself).
 StartOptions parseCommandLine(const QStringList &arguments);
 
-// The usage text printed for --ayuda and after a malformed command line.
+// The usage text printed for --ayuda and after a malformed command line:
+// every option and environment variable, in Spanish.
 QString usageText();
+// What --version prints: "torvi <version>" and a line end.
+QString versionText();
 
 // The database folder to work on: --bases, else the environment variable
 // TORVI_BASES, else defaultDatabaseFolder().
@@ -51,5 +55,10 @@ bool displayAvailable(const StartOptions &options);
 
 // What to tell the operator when there is no display.
 QString noDisplayText(const QString &program);
+
+// The program is built as a windowed program, which on Windows has no
+// console: when it was started from one (to print its help, its version or
+// what a command-line job did), its output goes there. Elsewhere nothing to do.
+void useStartingConsole();
 
 } // namespace shell

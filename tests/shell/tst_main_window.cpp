@@ -6,6 +6,7 @@
 #include "sales/fiscal_recorder.h"
 #include "shell/calculator.h"
 #include "shell/clock_text.h"
+#include "shell/app_icon.h"
 #include "shell/main_window.h"
 #include "temp_database.h"
 
@@ -94,6 +95,7 @@ private slots:
     void entriesWithoutAWindowStayDisabled();
     void registeringAWindowEnablesItsEntryAndButton();
     void openingAnOpenWindowBringsItForwardAtItsPlace();
+    void everyWindowCarriesTheProgramsIcon();
     void closedWindowIsBuiltAfresh_data();
     void closedWindowIsBuiltAfresh();
     void screenWindowIsPlacedOnTheScreen();
@@ -279,6 +281,22 @@ void TstMainWindow::registeringAWindowEnablesItsEntryAndButton()
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
     QCOMPARE(built, 2);
+}
+
+void TstMainWindow::everyWindowCarriesTheProgramsIcon()
+{
+    int built = 0;
+    m_main->registerWindow(QStringLiteral("Rubro"), [&built] { return countedWindow(built, "Rubros"); }, 3800, 0);
+    m_main->action(QStringLiteral("Rubro"))->trigger();
+    QWidget *window = m_main->findChildWindow(QStringLiteral("Rubro"));
+    QVERIFY(window);
+    const QImage program = shell::applicationIcon().pixmap(32).toImage();
+    QVERIFY(!program.isNull());
+    QCOMPARE(m_main->windowIcon().pixmap(32).toImage(), program);
+    QCOMPARE(window->parentWidget()->windowIcon().pixmap(32).toImage(), program);
+    // Pickers and message boxes, top-level windows of their own, take the
+    // application's icon.
+    QCOMPARE(QApplication::windowIcon().pixmap(32).toImage(), program);
 }
 
 void TstMainWindow::openingAnOpenWindowBringsItForwardAtItsPlace()

@@ -13,6 +13,8 @@ private slots:
 
     void parse_data();
     void parse();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void databaseFolderChoice();
     void displayCheck();
 };
@@ -42,6 +44,10 @@ void TstStartOptions::parse_data()
     QTest::newRow("empty value") << QStringList{"--bases="} << "" << "" << "" << "" << false << true;
     QTest::newRow("unknown option") << QStringList{"--base", "x"} << "" << "" << "" << "" << false << true;
     QTest::newRow("stray argument") << QStringList{"Bases"} << "" << "" << "" << "" << false << true;
+    QTest::newRow("flag with a value") << QStringList{"--crear-base", "/tmp/b", "--demo=si"} << "" << "" << ""
+                                       << "" << false << true;
+    QTest::newRow("toolkit flag and option=value")
+        << QStringList{"-reverse", "-style=Fusion", "--cinta=c.txt"} << "" << "" << "c.txt" << "" << false << false;
     QTest::newRow("demo alone") << QStringList{"--demo"} << "" << "" << "" << "" << true << true;
 }
 
@@ -64,6 +70,39 @@ void TstStartOptions::parse()
     QCOMPARE(options.cinta, cinta);
     QCOMPARE(options.crearBase, crearBase);
     QCOMPARE(options.demo, demo);
+}
+
+void TstStartOptions::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::newRow("--ayuda") << QStringList{"--ayuda"} << true << false;
+    QTest::newRow("--help") << QStringList{"--help"} << true << false;
+    QTest::newRow("-h") << QStringList{"-h"} << true << false;
+    QTest::newRow("--version") << QStringList{"--version"} << false << true;
+    QTest::newRow("-v with a folder") << QStringList{"--bases", "b", "-v"} << false << true;
+    QTest::newRow("neither") << QStringList{"--bases", "b"} << false << false;
+}
+
+void TstStartOptions::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    const auto options = shell::parseCommandLine(QStringList{QStringLiteral("torvi")} + arguments);
+    QVERIFY2(options.error.isEmpty(), qPrintable(options.error));
+    QCOMPARE(options.help, help);
+    QCOMPARE(options.version, version);
+
+    // The help names every option and every environment variable the
+    // program reads; the version line names the program.
+    const QString usage = shell::usageText();
+    for (const char *word : {"--bases", "--impresora", "--cinta", "--crear-base", "--demo", "--ayuda", "--version",
+                             "TORVI_BASES", "TORVI_SERVIDOR", "TORVI_IMPRESORA", "TORVI_CINTA",
+                             "TORVI_IMPRESORA_RECHAZA", "TORVI_CALCULADORA"})
+        QVERIFY2(usage.contains(QLatin1String(word)), word);
+    QVERIFY(shell::versionText().startsWith(QStringLiteral("torvi ")));
 }
 
 void TstStartOptions::databaseFolderChoice()
