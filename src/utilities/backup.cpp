@@ -92,7 +92,9 @@ QString alreadyDoneText(const QString &dayFolderName)
 DayFolder prepareDayFolder(const QString &targetRoot, const QDate &date)
 {
     DayFolder day;
-    const QString root = cleaned(targetRoot);
+    QString root = cleaned(targetRoot);
+    if (!root.isEmpty())
+        root = QFileInfo(root).absoluteFilePath();
     day.name = dayFolderName(date);
     day.path = root + QLatin1Char('/') + day.name;
     const auto refuse = [&day](DayFolder::State state, const QString &message) {
