@@ -312,8 +312,16 @@ void TstBackup::failedFilesAreCountedAndNamed()
         bad = shop.path + QStringLiteral("/notas.txt");
         QFile::setPermissions(bad, QFileDevice::Permissions());
         QFile probe(bad);
-        if (probe.open(QIODevice::ReadOnly))
+        if (probe.open(QIODevice::ReadOnly)) {
+            // This user reads files whatever their permissions: a file whose
+            // reading fails all the same stands in for it.
+#ifdef Q_OS_LINUX
+            QFile::remove(bad);
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), bad));
+#else
             QSKIP("this user reads files whatever their permissions");
+#endif
+        }
     } else {
         bad = shop.path + QStringLiteral("/notas.txt");
         QDir().mkpath(target + QStringLiteral("/notas.txt/ocupado"));
