@@ -7,6 +7,7 @@
 #include "shell/start_options.h"
 #include "shell/startup.h"
 #include "store/database_folder.h"
+#include "utilities/backup.h"
 #include "utilities/demo_data.h"
 
 #include <QDir>
@@ -76,6 +77,13 @@ int main(int argc, char **argv)
     if (!options.crearBase.isEmpty()) {
         QCoreApplication app(argc, argv);
         return createDatabaseFolder(options.crearBase, options.demo);
+    }
+    if (options.backup) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return backup::runCommandLine(options.backupSource, options.backupTarget, options.keepDays,
+                                      services::today(), out, err);
     }
     if (!shell::displayAvailable(options)) {
         // The command to type again under a virtual display, as it was given.

@@ -22,6 +22,8 @@ const QList<OptionSpec> &programOptions()
         {{QStringLiteral("cinta")}, true},
         {{QStringLiteral("crear-base")}, true},
         {{QStringLiteral("demo")}, false},
+        {{QStringLiteral("backup")}, true},
+        {{QStringLiteral("conservar")}, true},
         {{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("ayuda")}, false},
         {{QStringLiteral("v"), QStringLiteral("version")}, false},
     };
@@ -132,8 +134,28 @@ StartOptions parseCommandLine(const QStringList &arguments)
         fail(QStringLiteral("La línea de órdenes no se entiende: %1").arg(arguments.mid(1).join(QLatin1Char(' '))));
         return options;
     }
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
+    QStringList stray = parser.positionalArguments();
+    // --backup <origen> <destino>: the target is the one plain argument.
+    options.backup = parser.isSet(QStringLiteral("backup"));
+    if (options.backup) {
+        options.backupSource = parser.value(QStringLiteral("backup"));
+        if (stray.isEmpty() || stray.first().trimmed().isEmpty())
+            fail(QStringLiteral("La opción --backup necesita la carpeta de origen y la de destino."));
+        else
+            options.backupTarget = stray.takeFirst();
+    }
+    if (!stray.isEmpty())
         fail(QStringLiteral("Argumento no reconocido: «%1».").arg(stray.first()));
+    if (parser.isSet(QStringLiteral("conservar"))) {
+        bool number = false;
+        options.keepDays = parser.value(QStringLiteral("conservar")).trimmed().toInt(&number);
+        if (!number || options.keepDays < 1)
+            fail(QStringLiteral("La opción --conservar necesita un número de días mayor que cero."));
+        else if (!options.backup)
+            fail(QStringLiteral("La opción --conservar sólo se usa junto con --backup."));
+    }
+    if (options.backup && parser.isSet(QStringLiteral("crear-base")))
+        fail(QStringLiteral("Las opciones --backup y --crear-base no se usan juntas."));
 
     options.bases = parser.value(QStringLiteral("bases"));
     options.impresora = parser.value(QStringLiteral("impresora"));
@@ -162,6 +184,7 @@ QString usageText()
         "Uso:\n"
         "  torvi [--bases <carpeta>] [--impresora emulador|registro] [--cinta <archivo>]\n"
         "  torvi --crear-base <carpeta> [--demo]\n"
+        "  torvi --backup <origen> <destino> [--conservar N]\n"
         "  torvi --ayuda | --version\n"
         "\n"
         "Opciones:\n"
@@ -173,6 +196,12 @@ QString usageText()
         "                          variable TORVI_CINTA)\n"
         "  --crear-base <carpeta>  crea las bases de datos vacías en la carpeta y termina\n"
         "  --demo                  con --crear-base: carga datos de demostración\n"
+        "  --backup <origen> <destino>\n"
+        "                          copia la carpeta de bases <origen> (con sus subcarpetas) en la\n"
+        "                          carpeta del día (dd-mm-aaaa) dentro de <destino>, verifica cada\n"
+        "                          base de datos y termina; sale con 0 sólo si todo se copió\n"
+        "  --conservar N           con --backup: deja en <destino> sólo las N carpetas del día\n"
+        "                          más recientes (se borran las viejas cuando la copia salió bien)\n"
         "  -h, --ayuda, --help     muestra esta ayuda y termina\n"
         "  -v, --version           muestra la versión y termina\n"
         "\n"
@@ -185,6 +214,8 @@ QString usageText()
         "  TORVI_IMPRESORA_RECHAZA órdenes que el emulador rechaza, para probar fallas\n"
         "                          (por ejemplo ItemTicket:2,CerrarTicket)\n"
         "  TORVI_CALCULADORA       programa de calculadora que abre el menú Archivo\n"
+        "  TORVI_BACKUP            (salvo Windows) carpeta donde la ventana Backup propone\n"
+        "                          guardar las copias\n"
         "\n"
         "Las opciones del conjunto de herramientas Qt (por ejemplo -platform offscreen)\n"
         "se aceptan y pasan a Qt.\n")

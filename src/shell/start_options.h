@@ -7,6 +7,7 @@
 //
 //   torvi [--bases <carpeta>] [--impresora emulador|registro] [--cinta <archivo>]
 //   torvi --crear-base <carpeta> [--demo]
+//   torvi --backup <origen> <destino> [--conservar N]
 //   torvi --ayuda | --version
 //
 // Options may also be written --name=value. Options of the Qt toolkit
@@ -19,6 +20,10 @@ struct StartOptions {
     QString cinta;        // --cinta; empty: TORVI_CINTA or the default
     QString crearBase;    // --crear-base: create that folder and end
     bool demo = false;    // --demo: fill the new folder with sample data
+    bool backup = false;  // --backup <origen> <destino>: copy the folder and end
+    QString backupSource;
+    QString backupTarget; // the day's folder is made inside it
+    int keepDays = 0;     // --conservar N with --backup; 0: every day's folder is kept
     bool help = false;    // --ayuda, --help, -h
     bool version = false; // --version, -v
     bool toolkitPlatform = false;  // "-platform" given for the toolkit

@@ -11,6 +11,7 @@
 #include "sales/ticket_window.h"
 #include "suppliers/proveedores_window.h"
 #include "usuarios_window.h"
+#include "utilities/frm_copy.h"
 
 namespace shell {
 
@@ -28,6 +29,8 @@ void registerWindows(Principal &principal)
     principal.registerWindow(QStringLiteral("AumentaCosto"), [] { return new catalogue::AumentaCosto; }, 3750, 0);
     principal.registerWindow(QStringLiteral("Proveedores"), [] { return new suppliers::Proveedores; }, 3100, 0);
     principal.registerWindow(QStringLiteral("Usuarios"), [] { return new Usuarios; }, 4000, 0);
+    // The toolbar's "Backup" and the menu's "Backup" (Ctrl+B).
+    principal.registerWindow(QStringLiteral("Frm_Copy"), [] { return new utilities::Frm_Copy; }, 2500, 500);
 }
 
 } // namespace shell
