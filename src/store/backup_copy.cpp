@@ -50,7 +50,7 @@ bool removeWithJournals(const QString &path)
 // The connection the copy is written through: a new file, keyed like the
 // source, whose failures are told in the store's words naming `name`.
 struct Target {
-    Database::Impl impl;
+    SqliteDatabase impl;
     explicit Target(const QString &path, const QString &name, const QString &password)
     {
         impl.path = path;
@@ -80,7 +80,7 @@ DatabaseCopy copyDatabaseFile(const QString &source, const QString &target, cons
     // journal left by a workstation that stopped half way played back, and
     // the waits for other workstations bounded by busyWaitLimit().
     auto db = Database::open(source, password);
-    Database::Impl &from = db->impl();
+    auto &from = static_cast<SqliteDatabase &>(db->impl());
 
     const QFileInfo targetInfo(target);
     const QString partial = targetInfo.absoluteFilePath() + QStringLiteral(".~tmp");

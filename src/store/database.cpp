@@ -1,5 +1,6 @@
 #include "record_store.h"
 
+#include "engine.h"
 #include "sqlite_engine.h"
 #include "store_values.h"
 
@@ -10,11 +11,6 @@ namespace store {
 using namespace detail;
 
 namespace {
-
-QString sqlIndexName(const TableDef &t, const IndexDef &ix)
-{
-    return quoteName(QStringLiteral("ix_") + t.name + QLatin1Char('_') + ix.name);
-}
 
 QString passwordOf(const QString &connect)
 {
@@ -47,9 +43,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &pas
                          QStringLiteral("No se encuentra el archivo de base de datos «%1» (%2).")
                              .arg(info.fileName(), info.absoluteFilePath()),
                          info.fileName());
-    auto impl = std::make_unique<Impl>();
-    impl->addFile(path, passwordOf(password));
-    return std::unique_ptr<Database>(new Database(std::move(impl)));
+    return std::unique_ptr<Database>(new Database(SqliteDatabase::open(path, passwordOf(password))));
 }
 
 void Database::attach(const QString &path, const QString &password)
@@ -80,29 +74,7 @@ void Database::create(const QString &path, const FileDef &def)
         throw StoreError(StoreError::Kind::Engine,
                          QStringLiteral("El archivo «%1» ya existe; no se sobrescribe.").arg(info.absoluteFilePath()),
                          info.fileName());
-    Impl impl;
-    impl.path = info.absoluteFilePath();
-    impl.fileName = info.fileName();
-    const int rc = sqlite3_open_v2(impl.path.toUtf8().constData(), &impl.db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK)
-        impl.fail(rc, QStringLiteral("create"));
-    if (!def.password.isEmpty()) {
-        const QByteArray key = def.password.toUtf8();
-        sqlite3_key(impl.db, key.constData(), int(key.size()));
-    }
-    impl.exec(QStringLiteral("BEGIN"));
-    for (const TableDef &t : def.tables) {
-        QStringList cols;
-        for (const FieldDef &f : t.fields)
-            cols << columnDefinition(f);
-        impl.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(t.name), cols.join(QStringLiteral(", "))));
-        for (const IndexDef &ix : t.indexes)
-            impl.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlIndexName(t, ix),
-                               quoteName(t.name), quoteName(ix.field)));
-    }
-    impl.exec(QStringLiteral("COMMIT"));
+    SqliteDatabase::create(path, def);
 }
 
 QString Database::path() const { return d->path; }
@@ -128,7 +100,7 @@ bool Database::hasTable(const QString &table) const
 
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    m_db.impl().begin();
+    m_db.impl().begin(true);
     m_open = true;
 }
 

@@ -164,8 +164,7 @@ QStringList DatabaseFolder::check() const
     for (const FileDef &f : catalogue()) {
         try {
             auto db = open(f.fileName);
-            // The engine opens a file it may not write for reading only.
-            if (sqlite3_db_readonly(db->impl().db, "main") == 1)
+            if (!db->impl().fileWritable(0))
                 problems << QStringLiteral("No se puede escribir en el archivo «%1» de la carpeta de bases de datos: "
                                            "es de sólo lectura o falta permiso.")
                                 .arg(f.fileName);

@@ -1,6 +1,6 @@
 #include "record_store.h"
 
-#include "sqlite_engine.h"
+#include "engine.h"
 #include "store_values.h"
 
 namespace store {
@@ -18,7 +18,7 @@ struct OrderedList::Impl {
     QStringList columns;           // quoted
     std::vector<FieldKind> kinds;
     QString orderColumn;           // quoted
-    int pageSql = -1, countSql = -1, beforeSql = -1;
+    int pageSql = -1, countSql = -1, beforeSql = -1, oneSql = -1;
     mutable int count = -1;
     static constexpr int kPage = 256;
     mutable QHash<int, std::vector<QString>> pages;  // page number -> cells, row-major
@@ -54,14 +54,14 @@ OrderedList::OrderedList(Database &db, const QString &table, const QStringList &
                              .arg(table, fileName.isEmpty() ? d->db.namedFiles() : QStringLiteral("«%1»").arg(fileName)),
                          fileName.isEmpty() ? db.fileName() : fileName);
     d->def = def;
-    d->table = holder->quotedSchema + QLatin1Char('.') + quoteName(def->name);
+    d->table = d->db.qualified(d->file, def->name);
     for (const QString &c : columns) {
         const FieldDef *f = def->field(c);
         if (!f)
             throw StoreError(StoreError::Kind::Schema,
                              QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, holder->fileName, c),
                              holder->fileName);
-        d->columns << quoteName(f->name);
+        d->columns << d->db.quoteName(f->name);
         d->kinds.push_back(f->kind);
     }
     const FieldDef *order = def->field(orderField);
@@ -69,10 +69,13 @@ OrderedList::OrderedList(Database &db, const QString &table, const QStringList &
         throw StoreError(StoreError::Kind::Schema,
                          QStringLiteral("La tabla %1 (%2) no tiene el campo «%3».").arg(def->name, holder->fileName, orderField),
                          holder->fileName);
-    d->orderColumn = quoteName(order->name);
+    d->orderColumn = d->db.quoteName(order->name);
+    const QString written = d->db.orderColumn();
     const QString cols = d->columns.join(QStringLiteral(", "));
-    d->pageSql = d->db.statementId(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, rowid LIMIT ?1 OFFSET ?2")
-                                       .arg(cols, d->table, d->orderColumn));
+    d->pageSql = d->db.statementId(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4 LIMIT ?1 OFFSET ?2")
+                                       .arg(cols, d->table, d->orderColumn, written));
+    d->oneSql = d->db.statementId(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, %3 LIMIT 1 OFFSET ?1")
+                                      .arg(d->orderColumn, d->table, written));
     d->countSql = d->db.statementId(QStringLiteral("SELECT count(*) FROM %1").arg(d->table));
     d->beforeSql = d->db.statementId(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < ?1").arg(d->table, d->orderColumn));
 }
@@ -116,9 +119,7 @@ int OrderedList::findFirstPrefix(const QString &prefix) const
     if (orderIndex >= 0) {
         text = value(row, orderIndex);
     } else {
-        Statement one(d->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid LIMIT 1 OFFSET ?1")
-                                 .arg(d->orderColumn, d->table),
-                          d->file);
+        Statement one(d->db, d->oneSql, d->file);
         one.bind(1, row);
         if (one.step())
             text = one.column(0).toString();

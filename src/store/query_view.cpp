@@ -1,6 +1,6 @@
 #include "record_store.h"
 
-#include "sqlite_engine.h"
+#include "engine.h"
 #include "store_values.h"
 
 namespace store {
@@ -15,7 +15,6 @@ struct QueryView::Impl {
     QString sql;
     QStringList parameters;
     QStringList names;
-    std::vector<FieldKind> kinds;
     std::vector<QString> cells; // row-major
     int columnCount = 0;
     int rows = 0;
@@ -27,27 +26,16 @@ struct QueryView::Impl {
     {
         cells.clear();
         names.clear();
-        kinds.clear();
         Statement q(db, sql);
         for (int i = 0; i < parameters.size(); ++i)
             q.bind(i + 1, parameters[i]);
         columnCount = q.columnCount();
-        for (int c = 0; c < columnCount; ++c) {
+        for (int c = 0; c < columnCount; ++c)
             names << q.columnName(c);
-            const QString decl = q.columnDeclType(c).toUpper();
-            kinds.push_back(decl == QLatin1String("REAL") ? FieldKind::Number
-                            : decl == QLatin1String("DATE") ? FieldKind::Date
-                                                            : FieldKind::Text);
-        }
         rows = 0;
         while (q.step()) {
-            for (int c = 0; c < columnCount; ++c) {
-                const QVariant v = q.column(c);
-                FieldKind k = kinds[c];
-                if (k == FieldKind::Text && (q.columnType(c) == SQLITE_FLOAT || q.columnType(c) == SQLITE_INTEGER))
-                    k = FieldKind::Number;
-                cells.push_back(toScreen(k, v));
-            }
+            for (int c = 0; c < columnCount; ++c)
+                cells.push_back(toScreen(q.columnKind(c), q.column(c)));
             ++rows;
         }
         pos = rows > 0 ? 0 : -1;

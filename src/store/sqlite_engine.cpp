@@ -1,8 +1,10 @@
 #include "sqlite_engine.h"
 
+#include "store_values.h"
+#include "common/formats.h"
+
 #include <QDebug>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <chrono>
@@ -10,30 +12,25 @@
 
 namespace store {
 
-namespace {
+QString sqliteName(const QString &name);
 
-BusyWaitHook g_busyHook;
-std::atomic<qint64> g_busyLimitMs{60000};
+namespace {
 
 // Called by the engine while a file it needs is locked by another
 // connection: tells the hook, sleeps a little and asks to try again, until
 // the engine call has waited for the limit.
 int busyHandler(void *context, int count)
 {
-    auto *d = static_cast<Database::Impl *>(context);
-    const qint64 limitNs = g_busyLimitMs.load() * 1000000;
+    auto *d = static_cast<SqliteDatabase *>(context);
+    const qint64 limitNs = qint64(busyWaitLimit().count()) * 1000000;
     if (d->waitStartNs < 0)
         d->waitStartNs = monotonicNs();
     if (monotonicNs() - d->waitStartNs >= limitNs)
         return 0;
-    if (g_busyHook) {
+    if (hasBusyWaitHook()) {
         d->hookTold = true;
         d->inHook = true;
-        try {
-            g_busyHook(true);
-        } catch (...) {
-            // The hook runs inside the engine: nothing may be thrown through it.
-        }
+        callBusyWaitHook(true);
         d->inHook = false;
     }
     static constexpr int kDelaysMs[] = {1, 2, 5};
@@ -45,7 +42,7 @@ int busyHandler(void *context, int count)
 
 QString quoted(const QString &fileName)
 {
-    return QStringLiteral("«") + fileName + QStringLiteral("»");
+    return quotedFileName(fileName);
 }
 
 QString schemaFor(const QString &fileName, const std::vector<Database::Impl::File> &files)
@@ -58,7 +55,7 @@ QString schemaFor(const QString &fileName, const std::vector<Database::Impl::Fil
             || name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
             return true;
         for (const auto &f : files)
-            if (f.schema.compare(name, Qt::CaseInsensitive) == 0)
+            if (f.qualifier.compare(sqliteName(name) + QLatin1Char('.'), Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     };
@@ -68,21 +65,57 @@ QString schemaFor(const QString &fileName, const std::vector<Database::Impl::Fil
     return schema;
 }
 
+// The SQL definition of a field's column: text keys compare without regard
+// to letter case.
+QString columnDefinition(const FieldDef &f)
+{
+    QString sql = sqliteName(f.name);
+    switch (f.kind) {
+    case FieldKind::Text:
+        sql += QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE NOCASE");
+        break;
+    case FieldKind::Number:
+        sql += QStringLiteral(" REAL");
+        if (!f.defaultValue.isEmpty())
+            sql += QStringLiteral(" DEFAULT ") + QString::number(fmt::parseNumber(f.defaultValue).value_or(0));
+        break;
+    case FieldKind::Date:
+        sql += QStringLiteral(" DATE");
+        break;
+    }
+    return sql;
+}
+
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(SqliteDatabase &db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    ~SqliteCursor() override { sqlite3_finalize(m_stmt); }
+
+    void bind(int position, const QVariant &value) override;
+    bool step() override;
+    void reset() override
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    QVariant column(int i) const override;
+    QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+    FieldKind columnKind(int i) const override;
+    long long changes() const override { return sqlite3_changes(m_db.db); }
+
+private:
+    SqliteDatabase &m_db;
+    sqlite3_stmt *m_stmt;
+};
+
 } // namespace
 
-void setBusyWaitHook(BusyWaitHook hook)
+QString sqliteName(const QString &name)
 {
-    g_busyHook = std::move(hook);
-}
-
-void setBusyWaitLimit(std::chrono::milliseconds limit)
-{
-    g_busyLimitMs = std::max<qint64>(0, limit.count());
-}
-
-std::chrono::milliseconds busyWaitLimit()
-{
-    return std::chrono::milliseconds(g_busyLimitMs.load());
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 bool folderTakesNewFiles(const QString &folder)
@@ -91,42 +124,15 @@ bool folderTakesNewFiles(const QString &folder)
     return probe.open();
 }
 
-qint64 monotonicNs()
+SqliteDatabase::~SqliteDatabase()
 {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.nsecsElapsed();
-}
-
-QString quoteName(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-Database::Impl::~Impl()
-{
-    for (const Cached &c : statements)
-        sqlite3_finalize(c.stmt);
+    // Statements before the connection.
+    statements.clear();
     if (db)
         sqlite3_close(db);
 }
 
-QString Database::Impl::namedFiles() const
-{
-    QStringList names;
-    for (const File &f : files)
-        names << quoted(f.fileName);
-    if (names.isEmpty())
-        names << quoted(fileName);
-    return names.join(QStringLiteral(", "));
-}
-
-QStringList Database::Impl::heldFiles() const
+QStringList SqliteDatabase::heldFiles() const
 {
     QStringList held;
     for (const File &f : files) {
@@ -146,7 +152,7 @@ QStringList Database::Impl::heldFiles() const
     return held;
 }
 
-void Database::Impl::fail(int rc, const QString &what, int file) const
+void SqliteDatabase::fail(int rc, const QString &what, int file) const
 {
     using Kind = StoreError::Kind;
     const int primary = rc & 0xff;
@@ -248,13 +254,13 @@ void Database::Impl::fail(int rc, const QString &what, int file) const
     }
 }
 
-int Database::Impl::call(int rc)
+int SqliteDatabase::call(int rc)
 {
     endWait();
     return rc;
 }
 
-void Database::Impl::endWait()
+void SqliteDatabase::endWait()
 {
     if (waitStartNs < 0)
         return;
@@ -262,71 +268,12 @@ void Database::Impl::endWait()
     if (!hookTold)
         return;
     hookTold = false;
-    if (g_busyHook) {
-        inHook = true;
-        try {
-            g_busyHook(false);
-        } catch (...) {
-        }
-        inHook = false;
-    }
+    inHook = true;
+    callBusyWaitHook(false);
+    inHook = false;
 }
 
-void Database::Impl::refuseDuringWait() const
-{
-    if (inHook)
-        throw StoreError(StoreError::Kind::Busy,
-                         QStringLiteral("El archivo %1 está esperando a otra estación; intente nuevamente en un momento.")
-                             .arg(namedFiles()),
-                         fileName);
-}
-
-int Database::Impl::statementId(const QString &sql)
-{
-    auto it = statementIds.constFind(sql);
-    if (it != statementIds.constEnd())
-        return it.value();
-    const int id = int(statements.size());
-    statements.push_back({sql, nullptr, false});
-    statementIds.insert(sql, id);
-    return id;
-}
-
-sqlite3_stmt *Database::Impl::acquire(int id, int file)
-{
-    refuseDuringWait();
-    Cached &c = statements[size_t(id)];
-    if (c.stmt && !c.inUse) {
-        c.inUse = true;
-        return c.stmt;
-    }
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = c.sql.toUtf8();
-    const int rc = call(sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr));
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        fail(rc, c.sql, file);
-    }
-    // A statement already in use by an outer caller gets a transient twin.
-    if (!c.stmt) {
-        c.stmt = stmt;
-        c.inUse = true;
-    }
-    return stmt;
-}
-
-void Database::Impl::release(int id, sqlite3_stmt *stmt)
-{
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    Cached &c = statements[size_t(id)];
-    if (c.stmt == stmt)
-        c.inUse = false;
-    else
-        sqlite3_finalize(stmt);
-}
-
-void Database::Impl::exec(const QString &sql, int file)
+void SqliteDatabase::exec(const QString &sql, int file)
 {
     refuseDuringWait();
     const int rc = call(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
@@ -334,7 +281,55 @@ void Database::Impl::exec(const QString &sql, int file)
         fail(rc, sql, file);
 }
 
-void Database::Impl::addFile(const QString &filePath, const QString &password)
+std::unique_ptr<Cursor> SqliteDatabase::prepare(const QString &sql, int file)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = call(sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr));
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc, sql, file);
+    }
+    return std::make_unique<SqliteCursor>(*this, stmt);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, const QString &password)
+{
+    auto d = std::make_unique<SqliteDatabase>();
+    d->addFile(path, password);
+    return d;
+}
+
+void SqliteDatabase::create(const QString &path, const FileDef &def)
+{
+    const QFileInfo info(path);
+    SqliteDatabase impl;
+    impl.path = info.absoluteFilePath();
+    impl.fileName = info.fileName();
+    const int rc = sqlite3_open_v2(impl.path.toUtf8().constData(), &impl.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        impl.fail(rc, QStringLiteral("create"));
+    if (!def.password.isEmpty()) {
+        const QByteArray key = def.password.toUtf8();
+        sqlite3_key(impl.db, key.constData(), int(key.size()));
+    }
+    impl.exec(QStringLiteral("BEGIN"));
+    for (const TableDef &t : def.tables) {
+        QStringList cols;
+        for (const FieldDef &f : t.fields)
+            cols << columnDefinition(f);
+        impl.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqliteName(t.name), cols.join(QStringLiteral(", "))));
+        for (const IndexDef &ix : t.indexes)
+            impl.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+                               sqliteName(QStringLiteral("ix_") + t.name + QLatin1Char('_') + ix.name),
+                               sqliteName(t.name), sqliteName(ix.field)));
+    }
+    impl.exec(QStringLiteral("COMMIT"));
+}
+
+void SqliteDatabase::addFile(const QString &filePath, const QString &password)
 {
     const QFileInfo info(filePath);
     File f;
@@ -343,9 +338,10 @@ void Database::Impl::addFile(const QString &filePath, const QString &password)
     f.password = password;
     f.def = fileDef(f.fileName);
     const int index = int(files.size());
+    QString schema;
     if (index == 0) {
-        f.schema = QStringLiteral("main");
-        f.quotedSchema = quoteName(f.schema);
+        schema = QStringLiteral("main");
+        f.qualifier = sqliteName(schema) + QLatin1Char('.');
         path = f.path;
         fileName = f.fileName;
         def = f.def;
@@ -361,15 +357,15 @@ void Database::Impl::addFile(const QString &filePath, const QString &password)
         }
         sqlite3_busy_handler(db, &busyHandler, this);
     } else {
-        f.schema = schemaFor(f.fileName, files);
-        f.quotedSchema = quoteName(f.schema);
+        schema = schemaFor(f.fileName, files);
+        f.qualifier = sqliteName(schema) + QLatin1Char('.');
         files.push_back(f);
         try {
             // Every attached file gets its own key, the empty one for a plain
             // file (without KEY the engine would use the main file's).
             Statement attach(*this, QStringLiteral("ATTACH DATABASE ?1 AS ?2 KEY ?3"), index);
             attach.bind(1, f.path);
-            attach.bind(2, f.schema);
+            attach.bind(2, schema);
             attach.bind(3, password.isEmpty() ? QStringLiteral("") : password);
             attach.step();
         } catch (...) {
@@ -377,28 +373,29 @@ void Database::Impl::addFile(const QString &filePath, const QString &password)
             throw;
         }
     }
-    File &added = files.back();
-    added.versionSql = statementId(QStringLiteral("PRAGMA %1.data_version").arg(added.quotedSchema));
+    const QString quotedSchema = sqliteName(schema);
+    versionSql.push_back(statementId(QStringLiteral("PRAGMA %1.data_version").arg(quotedSchema)));
     try {
         // Reading the schema is where a wrong or missing password, or a file
         // that is not a database, shows.
         {
-            Statement q(*this, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(added.quotedSchema), index);
+            Statement q(*this, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quotedSchema), index);
             q.step();
         }
         // A unit of several files commits atomically only through the rollback
         // journal; a file left in write-ahead mode goes back to it.
         QString mode;
         {
-            Statement q(*this, QStringLiteral("PRAGMA %1.journal_mode").arg(added.quotedSchema), index);
+            Statement q(*this, QStringLiteral("PRAGMA %1.journal_mode").arg(quotedSchema), index);
             if (q.step())
                 mode = q.column(0).toString();
         }
         if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(added.quotedSchema), index);
+            exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(quotedSchema), index);
     } catch (...) {
+        versionSql.pop_back();
         if (index > 0) {
-            sqlite3_exec(db, QStringLiteral("DETACH DATABASE %1").arg(added.quotedSchema).toUtf8().constData(), nullptr,
+            sqlite3_exec(db, QStringLiteral("DETACH DATABASE %1").arg(quotedSchema).toUtf8().constData(), nullptr,
                          nullptr, nullptr);
             files.pop_back();
         }
@@ -406,104 +403,75 @@ void Database::Impl::addFile(const QString &filePath, const QString &password)
     }
 }
 
-int Database::Impl::fileOfTable(const QString &table, const QString &wanted)
+bool SqliteDatabase::fileHasTable(int file, const QString &table)
 {
-    for (int i = 0; i < int(files.size()); ++i) {
-        const File &f = files[size_t(i)];
-        if (!wanted.isEmpty() && f.fileName.compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        Statement q(*this,
-                    QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
-                        .arg(f.quotedSchema),
-                    i);
-        q.bind(1, table);
-        if (q.step())
-            return i;
-    }
-    return -1;
+    Statement q(*this,
+                QStringLiteral("SELECT 1 FROM %1sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
+                    .arg(files[size_t(file)].qualifier),
+                file);
+    q.bind(1, table);
+    return q.step();
 }
 
-quint64 Database::Impl::version(int file)
+QStringList SqliteDatabase::fieldsOf(int file, const TableDef &table)
 {
-    File &f = files[size_t(file)];
-    Statement q(*this, f.versionSql, file);
+    const QString schema = files[size_t(file)].qualifier.chopped(1);
+    Statement info(*this, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, sqliteName(table.name)), file);
+    QStringList present;
+    while (info.step())
+        present << info.column(1).toString().toLower();
+    return present;
+}
+
+quint64 SqliteDatabase::fileVersion(int file)
+{
+    Statement q(*this, versionSql[size_t(file)], file);
     q.step();
-    f.lastDataVersion = q.column(0).toULongLong();
-    return knownVersion(file);
+    return q.column(0).toULongLong();
 }
 
-void Database::Impl::begin()
+bool SqliteDatabase::fileWritable(int file)
 {
-    if (txDepth > 0) {
-        ++txDepth;
-        return;
-    }
-    refuseDuringWait();
-    txRollbackOnly = false;
+    // The engine opens a file it may not write for reading only.
+    const QString schema = files[size_t(file)].qualifier.chopped(1).mid(1).chopped(1);
+    return sqlite3_db_readonly(db, schema.toUtf8().constData()) != 1;
+}
+
+QString SqliteDatabase::quoteName(const QString &name) const
+{
+    return sqliteName(name);
+}
+
+qint64 SqliteDatabase::insertedOrder(Cursor &, bool)
+{
+    return sqlite3_last_insert_rowid(db);
+}
+
+void SqliteDatabase::beginWork(bool)
+{
     // IMMEDIATE takes every file of the connection for writing at once, in
     // the order of the files (the catalogue's order, the same on every
     // workstation, so that two units never wait on each other in a circle).
     const int rc = call(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("BEGIN"));
-    txDepth = 1;
 }
 
-void Database::Impl::commit()
+void SqliteDatabase::commitWork()
 {
-    if (txDepth <= 0)
-        return;
-    if (--txDepth > 0)
-        return;
-    auto rolledBack = [this] {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        // What the views hold of this transaction's writes is gone.
-        ++localWrites;
-        ++g_processWrites;
-    };
-    if (txRollbackOnly) {
-        rolledBack();
-        throw StoreError(StoreError::Kind::Engine,
-                         QStringLiteral("Una parte de la operación falló en %1; no se guardó nada.").arg(namedFiles()),
-                         fileName);
-    }
     const int rc = call(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
-    if (rc != SQLITE_OK) {
-        rolledBack();
+    if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("COMMIT"));
-    }
 }
 
-void Database::Impl::rollback()
+void SqliteDatabase::rollbackWork()
 {
-    if (txDepth <= 0)
-        return;
-    if (--txDepth > 0) {
-        txRollbackOnly = true;
-        return;
-    }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // What the views hold of this transaction's writes is gone.
-    ++localWrites;
-    ++g_processWrites;
 }
 
-Statement::Statement(Database::Impl &db, const QString &sql, int file)
-    : Statement(db, db.statementId(sql), file)
-{
-}
+namespace {
 
-Statement::Statement(Database::Impl &db, int id, int file)
-    : m_db(db), m_id(id), m_file(file), m_stmt(db.acquire(id, file))
-{
-}
-
-Statement::~Statement()
-{
-    m_db.release(m_id, m_stmt);
-}
-
-void Statement::bind(int position, const QVariant &value)
+void SqliteCursor::bind(int position, const QVariant &value)
 {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
@@ -522,31 +490,25 @@ void Statement::bind(int position, const QVariant &value)
             break;
         default: {
             const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()),
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         }
     }
     if (rc != SQLITE_OK)
-        m_db.fail(rc, QStringLiteral("bind"), m_file);
+        m_db.fail(rc, QStringLiteral("bind"), file);
 }
 
-bool Statement::step()
+bool SqliteCursor::step()
 {
     const int rc = m_db.call(sqlite3_step(m_stmt));
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    m_db.fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)), m_file);
+    m_db.fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)), file);
 }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
-}
-
-QVariant Statement::column(int i) const
+QVariant SqliteCursor::column(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER:
@@ -562,20 +524,23 @@ QVariant Statement::column(int i) const
     }
 }
 
-int Statement::columnType(int i) const
-{
-    return sqlite3_column_type(m_stmt, i);
-}
-
-QString Statement::columnName(int i) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
-}
-
-QString Statement::columnDeclType(int i) const
+FieldKind SqliteCursor::columnKind(int i) const
 {
     const char *t = sqlite3_column_decltype(m_stmt, i);
-    return t ? QString::fromUtf8(t) : QString();
+    const QString decl = t ? QString::fromUtf8(t).toUpper() : QString();
+    if (decl == QLatin1String("REAL"))
+        return FieldKind::Number;
+    if (decl == QLatin1String("DATE"))
+        return FieldKind::Date;
+    // An expression (count(*), sum(...)) has no declared type: its values say.
+    if (decl.isEmpty()) {
+        const int type = sqlite3_column_type(m_stmt, i);
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+            return FieldKind::Number;
+    }
+    return FieldKind::Text;
 }
+
+} // namespace
 
 } // namespace store

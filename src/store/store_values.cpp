@@ -1,7 +1,6 @@
 #include "store_values.h"
 
 #include "common/formats.h"
-#include "sqlite_engine.h"
 
 namespace store::detail {
 
@@ -74,27 +73,6 @@ QString toScreen(FieldKind kind, const QVariant &v)
     default: return v.isNull() ? QString() : v.toString();
     }
 }
-
-QString columnDefinition(const FieldDef &f)
-{
-    QString sql = quoteName(f.name);
-    switch (f.kind) {
-    case FieldKind::Text:
-        sql += QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE NOCASE");
-        break;
-    case FieldKind::Number:
-        sql += QStringLiteral(" REAL");
-        if (!f.defaultValue.isEmpty())
-            sql += QStringLiteral(" DEFAULT ") + QString::number(fmt::parseNumber(f.defaultValue).value_or(0));
-        break;
-    case FieldKind::Date:
-        sql += QStringLiteral(" DATE");
-        break;
-    }
-    return sql;
-}
-
-
 
 // The layout of a table by name: the file's own first, else any file's.
 const TableDef *findTableDef(const FileDef *file, const QString &table)

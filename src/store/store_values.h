@@ -22,8 +22,6 @@ QString kindName(FieldKind kind);
 std::optional<QVariant> toStored(const FieldDef &field, const QString &text);
 // The screen text of a stored value.
 QString toScreen(FieldKind kind, const QVariant &v);
-// The SQL definition of a field's column.
-QString columnDefinition(const FieldDef &f);
 // The layout of a table by name: the file's own first, else any file's.
 const TableDef *findTableDef(const FileDef *file, const QString &table);
 

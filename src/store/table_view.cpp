@@ -16,13 +16,9 @@ TableView::TableView(Database &db, const QString &table, const QString &fileName
                          QStringLiteral("Falta la tabla «%1» en el archivo %2.")
                              .arg(table, fileName.isEmpty() ? dbi.namedFiles() : QStringLiteral("«%1»").arg(fileName)),
                          fileName.isEmpty() ? db.fileName() : fileName);
-    const QString qualified = holder->quotedSchema + QLatin1Char('.') + quoteName(def->name);
+    const QString qualified = dbi.qualified(file, def->name);
     if (!dbi.checkedTables.contains(qualified)) {
-        Statement info(dbi, QStringLiteral("PRAGMA %1.table_info(%2)").arg(holder->quotedSchema, quoteName(def->name)),
-                       file);
-        QStringList present;
-        while (info.step())
-            present << info.column(1).toString().toLower();
+        const QStringList present = dbi.fieldsOf(file, *def);
         for (const FieldDef &f : def->fields)
             if (!present.contains(f.name.toLower()))
                 throw StoreError(StoreError::Kind::Schema,
@@ -33,9 +29,10 @@ TableView::TableView(Database &db, const QString &table, const QString &fileName
     }
     d = std::make_unique<Impl>(db, def, file);
     d->table = qualified;
-    QStringList cols{QStringLiteral("rowid")};
+    d->order = dbi.orderColumn();
+    QStringList cols{d->order};
     for (const FieldDef &f : def->fields)
-        cols << quoteName(f.name);
+        cols << dbi.quoteName(f.name);
     d->columns = cols.join(QStringLiteral(", "));
     d->useIndex(def->primaryIndex.isEmpty() ? nullptr : def->index(def->primaryIndex));
     d->first();

@@ -10,7 +10,7 @@ namespace {
 // the caller already holds one.
 class WriteScope {
 public:
-    explicit WriteScope(Database::Impl &db) : m_db(db) { m_db.begin(); }
+    explicit WriteScope(Database::Impl &db) : m_db(db) { m_db.begin(false); }
     ~WriteScope()
     {
         if (!m_done)
@@ -82,19 +82,20 @@ void TableView::update()
         QStringList names, marks;
         int n = 0;
         for (const auto &[i, v] : d->pending) {
-            names << quoteName(d->def->fields[i].name);
+            names << d->db.quoteName(d->def->fields[i].name);
             marks << QStringLiteral("?%1").arg(++n);
         }
-        const QString sql = names.isEmpty()
+        const QString sql = (names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(d->table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                  .arg(d->table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))
+            + d->db.insertSuffix();
         Statement q(d->db, sql, d->file);
         n = 0;
         for (const auto &[i, v] : d->pending)
             q.bind(++n, v);
-        q.step();
-        written = sqlite3_last_insert_rowid(d->db.db);
+        const bool row = q.step();
+        written = d->db.insertedOrder(q.cursor(), row);
     } else {
         if (!d->pending.empty()) {
             quint64 mask = 0;
@@ -105,9 +106,9 @@ void TableView::update()
             if (id < 0) {
                 QStringList sets;
                 for (const auto &[i, v] : d->pending)
-                    sets << QStringLiteral("%1 = ?%2").arg(quoteName(d->def->fields[i].name)).arg(++n);
-                id = d->db.statementId(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                       .arg(d->table, sets.join(QStringLiteral(", ")))
+                    sets << QStringLiteral("%1 = ?%2").arg(d->db.quoteName(d->def->fields[i].name)).arg(++n);
+                id = d->db.statementId(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                                       .arg(d->table, sets.join(QStringLiteral(", ")), d->order)
                                        .arg(n + 1));
                 d->updateIds.insert(mask, id);
             }
@@ -117,7 +118,7 @@ void TableView::update()
                 q.bind(++n, v);
             q.bind(n + 1, d->editRowid);
             q.step();
-            if (sqlite3_changes(d->db.db) == 0)
+            if (q.changes() == 0)
                 throw StoreError(StoreError::Kind::NoRecord,
                                  QStringLiteral("Otra estación borró el registro de %1 que se estaba modificando (%2). "
                                                 "No se guardó nada.")
@@ -156,7 +157,7 @@ void TableView::deleteCurrent()
     if (d->state != Impl::State::Record)
         d->noRecord();
     WriteScope scope(d->db);
-    Statement q(d->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->table), d->file);
+    Statement q(d->db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(d->table, d->order), d->file);
     q.bind(1, d->rowid);
     q.step();
     scope.commit();

@@ -5,7 +5,7 @@
 // through it (table_view_edit.cpp). Nothing outside src/store includes it.
 
 #include "record_store.h"
-#include "sqlite_engine.h"
+#include "engine.h"
 #include "store_values.h"
 
 #include <deque>
@@ -25,7 +25,8 @@ struct TableView::Impl {
     Database::Impl &db;
     const TableDef *def = nullptr;
     QString table;        // quoted
-    QString columns;      // "rowid, "A", "B" ..."
+    QString columns;      // the order column, then every field: "rowid, "A", "B" ..."
+    QString order;        // the order column
     const IndexDef *index = nullptr;
 
     // The statements of this view on its current index, built once per index.
@@ -73,16 +74,26 @@ struct TableView::Impl {
     {
     }
 
-    QString keyColumn() const { return index ? quoteName(index->field) : QStringLiteral("rowid"); }
+    QString keyColumn() const { return index ? db.quoteName(index->field) : order; }
     int keyField() const { return index ? def->fieldIndex(index->field) : -1; }
 
+    // A unique key needs no second column to keep equal keys in the order
+    // written.
     QString orderAsc() const
     {
-        return index ? keyColumn() + QStringLiteral(", rowid") : QStringLiteral("rowid");
+        if (!index)
+            return order;
+        if (index->unique)
+            return keyColumn();
+        return keyColumn() + QStringLiteral(", ") + order;
     }
     QString orderDesc() const
     {
-        return index ? keyColumn() + QStringLiteral(" DESC, rowid DESC") : QStringLiteral("rowid DESC");
+        if (!index)
+            return order + QStringLiteral(" DESC");
+        if (index->unique)
+            return keyColumn() + QStringLiteral(" DESC");
+        return keyColumn() + QStringLiteral(" DESC, ") + order + QStringLiteral(" DESC");
     }
 
     QString selectFrom() const { return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table; }
@@ -94,18 +105,22 @@ struct TableView::Impl {
         auto id = [this](const QString &text) { return db.statementId(text); };
         sql.first = id(from + QStringLiteral(" ORDER BY ") + orderAsc() + QStringLiteral(" LIMIT 1"));
         sql.last = id(from + QStringLiteral(" ORDER BY ") + orderDesc() + QStringLiteral(" LIMIT 1"));
-        sql.byRowid = id(from + QStringLiteral(" WHERE rowid = ?1"));
+        sql.byRowid = id(from + QStringLiteral(" WHERE ") + order + QStringLiteral(" = ?1"));
         if (index) {
             const QString where = from + QStringLiteral(" WHERE ") + keyCol;
-            sql.nextSame = id(where + QStringLiteral(" = ?1 AND rowid > ?2 ORDER BY rowid LIMIT ?3"));
-            sql.nextAfter = id(where + QStringLiteral(" > ?1 ORDER BY ") + orderAsc() + QStringLiteral(" LIMIT ?3"));
-            sql.prevSame = id(where + QStringLiteral(" = ?1 AND rowid < ?2 ORDER BY rowid DESC LIMIT ?3"));
-            sql.prevBefore = id(where + QStringLiteral(" < ?1 ORDER BY ") + orderDesc() + QStringLiteral(" LIMIT ?3"));
-            sql.seek = id(where + QStringLiteral(" = ?1 ORDER BY rowid LIMIT 1"));
+            sql.nextSame = id(where + QStringLiteral(" = ?1 AND ") + order + QStringLiteral(" > ?2 ORDER BY ") + order
+                              + QStringLiteral(" LIMIT ?3"));
+            sql.nextAfter = id(where + QStringLiteral(" > ?1 ORDER BY ") + orderAsc() + QStringLiteral(" LIMIT ?2"));
+            sql.prevSame = id(where + QStringLiteral(" = ?1 AND ") + order + QStringLiteral(" < ?2 ORDER BY ") + order
+                              + QStringLiteral(" DESC LIMIT ?3"));
+            sql.prevBefore = id(where + QStringLiteral(" < ?1 ORDER BY ") + orderDesc() + QStringLiteral(" LIMIT ?2"));
+            sql.seek = id(where + QStringLiteral(" = ?1 ORDER BY ") + order + QStringLiteral(" LIMIT 1"));
         } else {
             sql.nextSame = sql.prevSame = sql.seek = -1;
-            sql.nextAfter = id(from + QStringLiteral(" WHERE rowid > ?1 ORDER BY rowid LIMIT ?3"));
-            sql.prevBefore = id(from + QStringLiteral(" WHERE rowid < ?1 ORDER BY rowid DESC LIMIT ?3"));
+            sql.nextAfter = id(from + QStringLiteral(" WHERE ") + order + QStringLiteral(" > ?1 ORDER BY ") + order
+                               + QStringLiteral(" LIMIT ?2"));
+            sql.prevBefore = id(from + QStringLiteral(" WHERE ") + order + QStringLiteral(" < ?1 ORDER BY ") + order
+                                + QStringLiteral(" DESC LIMIT ?2"));
         }
     }
 
@@ -264,12 +279,12 @@ struct TableView::Impl {
             }
             Statement other(db, forward ? sql.nextAfter : sql.prevBefore, file);
             other.bind(1, key);
-            other.bind(3, batch);
+            other.bind(2, batch);
             return loadAhead(other, forward);
         }
         Statement q(db, forward ? sql.nextAfter : sql.prevBefore, file);
         q.bind(1, rowid);
-        q.bind(3, batch);
+        q.bind(2, batch);
         return loadAhead(q, forward);
     }
 
