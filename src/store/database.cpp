@@ -1,6 +1,7 @@
 #include "record_store.h"
 
 #include "engine.h"
+#include "pg_engine.h"
 #include "sqlite_engine.h"
 #include "store_values.h"
 
@@ -46,10 +47,15 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &pas
     return std::unique_ptr<Database>(new Database(SqliteDatabase::open(path, passwordOf(password))));
 }
 
+std::unique_ptr<Database> Database::openOnServer(const QString &connection, const QString &fileName)
+{
+    return std::unique_ptr<Database>(new Database(PgDatabase::open(connection, fileName)));
+}
+
 void Database::attach(const QString &path, const QString &password)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!d->onServer() && !info.isFile())
         throw StoreError(StoreError::Kind::MissingFile,
                          QStringLiteral("No se encuentra el archivo de base de datos «%1» (%2).")
                              .arg(info.fileName(), info.absoluteFilePath()),
@@ -89,6 +95,7 @@ QStringList Database::fileNames() const
 }
 const FileDef *Database::definition() const { return d->def; }
 bool Database::inTransaction() const { return d->txDepth > 0; }
+bool Database::onServer() const { return d->onServer(); }
 
 bool Database::hasTable(const QString &table) const
 {

@@ -1,8 +1,10 @@
 #include "database_folder.h"
 
+#include "pg_engine.h"
 #include "sqlite_engine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -74,8 +76,28 @@ QString resolveCaseInsensitive(const QString &path)
 
 DatabaseFolder::DatabaseFolder(const QString &path) : m_path(path) {}
 
+DatabaseFolder DatabaseFolder::onServer(const QString &connection)
+{
+    DatabaseFolder folder{QString()};
+    folder.m_connection = connection;
+    folder.m_server = true;
+    return folder;
+}
+
+QString DatabaseFolder::describe() const
+{
+    if (m_server)
+        return QStringLiteral("el servidor de bases de datos ") + PgDatabase::describe(m_connection);
+    return QStringLiteral("la carpeta «%1»").arg(QDir::toNativeSeparators(m_path));
+}
+
 QString DatabaseFolder::locate(const QString &fileName) const
 {
+    // On a server a file is named, not found: the catalogue's spelling.
+    if (m_server) {
+        const FileDef *def = fileDef(fileName);
+        return def ? def->fileName : QString();
+    }
     if (m_path.isEmpty())
         return {};
     const QString folder = resolveCaseInsensitive(m_path);
@@ -110,6 +132,8 @@ QString DatabaseFolder::locateOrThrow(const QString &fileName) const
 
 std::unique_ptr<Database> DatabaseFolder::open(const QString &fileName) const
 {
+    if (m_server)
+        return Database::openOnServer(m_connection, fileName);
     const QString path = locateOrThrow(fileName);
     const FileDef *def = fileDef(fileName);
     return Database::open(path, def ? def->password : QString());
@@ -134,6 +158,15 @@ std::unique_ptr<Database> DatabaseFolder::openUnit(const QStringList &fileNames)
                          QStringLiteral("No se indicó ningún archivo de la carpeta de bases de datos «%1».")
                              .arg(QDir::toNativeSeparators(m_path)));
     std::unique_ptr<Database> db;
+    if (m_server) {
+        for (const QString &name : ordered) {
+            if (!db)
+                db = Database::openOnServer(m_connection, name);
+            else
+                db->attach(name);
+        }
+        return db;
+    }
     for (const QString &name : ordered) {
         const QString path = locateOrThrow(name);
         const FileDef *def = fileDef(name);
@@ -149,6 +182,32 @@ std::unique_ptr<Database> DatabaseFolder::openUnit(const QStringList &fileNames)
 QStringList DatabaseFolder::check() const
 {
     QStringList problems;
+    if (m_server) {
+        for (const FileDef &f : catalogue()) {
+            try {
+                auto db = open(f.fileName);
+                if (!db->impl().fileWritable(0))
+                    problems << QStringLiteral("El usuario del servidor de bases de datos no puede escribir en el "
+                                               "archivo «%1».")
+                                    .arg(f.fileName);
+                for (const TableDef &t : f.tables) {
+                    try {
+                        TableView view(*db, t.name);
+                    } catch (const StoreError &e) {
+                        problems << e.message();
+                    }
+                }
+            } catch (const StoreError &e) {
+                problems << e.message();
+                // A server that cannot be reached or refuses the login says
+                // so once, not once per file.
+                if (e.kind() == StoreError::Kind::Password
+                    || (e.kind() == StoreError::Kind::MissingFile && !e.message().contains(QLatin1String("esquema"))))
+                    break;
+            }
+        }
+        return problems;
+    }
     const QString folder = resolveCaseInsensitive(m_path);
     if (m_path.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir()) {
         problems << QStringLiteral("No se encuentra la carpeta de bases de datos «%1».")
@@ -182,21 +241,12 @@ QStringList DatabaseFolder::check() const
     return problems;
 }
 
-void DatabaseFolder::create(const QString &path)
-{
-    if (!QDir().mkpath(path))
-        throw StoreError(StoreError::Kind::Engine,
-                         QStringLiteral("No se pudo crear la carpeta «%1».").arg(QDir::toNativeSeparators(path)));
-    const DatabaseFolder folder(path);
-    for (const FileDef &f : catalogue())
-        if (!folder.locate(f.fileName).isEmpty())
-            throw StoreError(StoreError::Kind::Engine,
-                             QStringLiteral("La carpeta «%1» ya tiene el archivo «%2»; no se sobrescribe.")
-                                 .arg(QDir::toNativeSeparators(path), f.fileName),
-                             f.fileName);
-    for (const FileDef &f : catalogue())
-        Database::create(QDir(path).filePath(f.fileName), f);
+namespace {
 
+// What every new shop holds: the administrator and the one record of the
+// statement parameters.
+void fillNewShop(const DatabaseFolder &folder)
+{
     // The administrator who can log in and register the other users.
     auto db = folder.open(files::Opcion);
     TableView users(*db, QStringLiteral("Usuarios"));
@@ -215,6 +265,80 @@ void DatabaseFolder::create(const QString &path)
     params.update();
 }
 
+} // namespace
+
+void DatabaseFolder::createEmpty() const
+{
+    if (m_server) {
+        PgDatabase::createShop(m_connection);
+        return;
+    }
+    if (!QDir().mkpath(m_path))
+        throw StoreError(StoreError::Kind::Engine,
+                         QStringLiteral("No se pudo crear la carpeta «%1».").arg(QDir::toNativeSeparators(m_path)));
+    for (const FileDef &f : catalogue())
+        if (!locate(f.fileName).isEmpty())
+            throw StoreError(StoreError::Kind::Engine,
+                             QStringLiteral("La carpeta «%1» ya tiene el archivo «%2»; no se sobrescribe.")
+                                 .arg(QDir::toNativeSeparators(m_path), f.fileName),
+                             f.fileName);
+    for (const FileDef &f : catalogue())
+        Database::create(QDir(m_path).filePath(f.fileName), f);
+}
+
+void DatabaseFolder::create(const QString &path)
+{
+    const DatabaseFolder folder(path);
+    folder.createEmpty();
+    fillNewShop(folder);
+}
+
+void DatabaseFolder::createOnServer(const QString &connection)
+{
+    const DatabaseFolder server = onServer(connection);
+    server.createEmpty();
+    fillNewShop(server);
+}
+
+void DatabaseFolder::removeFiles() const
+{
+    if (m_server) {
+        PgDatabase::dropShop(m_connection);
+        return;
+    }
+    for (const FileDef &f : catalogue()) {
+        const QString path = locate(f.fileName);
+        if (path.isEmpty())
+            continue;
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        if (!QFile::remove(path))
+            throw StoreError(StoreError::Kind::ReadOnly,
+                             QStringLiteral("No se puede borrar el archivo «%1» de la carpeta «%2»: es de sólo "
+                                            "lectura o está en uso.")
+                                 .arg(f.fileName, QDir::toNativeSeparators(m_path)),
+                             f.fileName);
+    }
+}
+
+long long DatabaseFolder::countRecords(bool *anyFile) const
+{
+    if (m_server)
+        return PgDatabase::shopRecords(m_connection, anyFile);
+    *anyFile = false;
+    long long records = 0;
+    for (const FileDef &f : catalogue()) {
+        if (locate(f.fileName).isEmpty())
+            continue;
+        *anyFile = true;
+        auto db = open(f.fileName);
+        for (const TableDef &t : f.tables)
+            if (db->hasTable(t.name))
+                records += TableView(*db, t.name).recordCount();
+    }
+    return records;
+}
+
 const DatabaseFolder &DatabaseFolder::current()
 {
     return currentFolder();
@@ -223,6 +347,11 @@ const DatabaseFolder &DatabaseFolder::current()
 void DatabaseFolder::setCurrent(const QString &path)
 {
     currentFolder() = DatabaseFolder(path);
+}
+
+void DatabaseFolder::setCurrent(const DatabaseFolder &folder)
+{
+    currentFolder() = folder;
 }
 
 } // namespace store

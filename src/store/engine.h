@@ -135,6 +135,8 @@ struct Database::Impl {
     // Adds another file (path, or name for an engine without paths) to the
     // connection, after the checks Database::attach makes.
     virtual void addFile(const QString &pathOrName, const QString &password) = 0;
+    // Whether the files are on a database server (named, not found by path).
+    virtual bool onServer() const { return false; }
 
     // ---- Shared.
 

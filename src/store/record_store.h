@@ -73,11 +73,22 @@ public:
     // has a password. Throws when the file already exists.
     static void create(const QString &path, const FileDef &def);
 
+    // Opens one of the shop's files on a database server. `connection` is a
+    // connection text of the server's client library ("host=... port=...
+    // dbname=... user=..." or "postgresql://user@host:port/base"); the login
+    // is the server's own (its role and password), so the file's password
+    // does not apply. Throws StoreError naming the server and the file:
+    // MissingFile when the server cannot be reached or the file is not
+    // there, Password when the server refuses the login.
+    static std::unique_ptr<Database> openOnServer(const QString &connection, const QString &fileName);
+
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     // Adds another existing file to this connection, with its own password
+    // (on a server: another file of the same server, named by its file name;
+    // the password does not apply)
     // (or none), making the files one unit: a Transaction covers all of
     // them and commits them together or not at all, also when the program
     // or the computer stops half way through the commit (every file keeps
@@ -103,6 +114,8 @@ public:
     // Whether a file of the unit has the table.
     bool hasTable(const QString &table) const;
     bool inTransaction() const;
+    // Whether the files are on a database server.
+    bool onServer() const;
 
     struct Impl;
     Impl &impl() const { return *d; }

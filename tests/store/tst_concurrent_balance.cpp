@@ -23,7 +23,7 @@ int runChild(const QString &folder, int additions)
     waited.start();
     while (!QFile::exists(folder + QStringLiteral("/go")) && waited.elapsed() < 60000)
         QThread::msleep(1);
-    auto db = store::DatabaseFolder(folder).open(store::files::Clientes);
+    auto db = TempDatabaseFolder::at(folder).open(store::files::Clientes);
     store::TableView c(*db, QStringLiteral("CLIENTES"));
     c.setIndex(QStringLiteral("COD_CLIENT"));
     for (int i = 0; i < additions; ++i) {

@@ -2,7 +2,9 @@
 #include "store/record_store.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <optional>
 
 using store::StoreError;
 using store::TableView;
@@ -54,7 +56,10 @@ private slots:
     void datesSortAsDates();
     void queryViewFindsPrefixWithApostrophe();
     void openFailuresNameTheFile();
+    void serverFailuresNameTheServerAndTheFile();
+    void connectionLostInAUnitStoresNothingAndComesBack();
     void orderedListReadsPagesInOrder();
+    void writerWaitsForAnotherWorkstationsUnit();
 
 private:
     std::unique_ptr<TempDatabaseFolder> m_folder;
@@ -67,6 +72,8 @@ void TestRecordStore::init()
 
 void TestRecordStore::cleanup()
 {
+    store::setBusyWaitHook({});
+    store::setBusyWaitLimit(std::chrono::seconds(60));
     m_folder.reset();
 }
 
@@ -412,6 +419,8 @@ void TestRecordStore::queryViewFindsPrefixWithApostrophe()
 
 void TestRecordStore::openFailuresNameTheFile()
 {
+    if (m_folder->onServer())
+        QSKIP("files and their passwords of a folder");
     const QString rubros = m_folder->folder().locate(store::files::Rubros);
     // Wrong password, no password, and a password on a plain file.
     for (const QString &pw : {QStringLiteral(";PWD=Kex_Mt73"), QString()}) {
@@ -442,6 +451,150 @@ void TestRecordStore::openFailuresNameTheFile()
         QCOMPARE(e.kind(), StoreError::Kind::Schema);
         QVERIFY(e.message().contains(QStringLiteral("Articulos")) && e.message().contains(QStringLiteral("Pagos.mdb")));
     }
+}
+
+void TestRecordStore::serverFailuresNameTheServerAndTheFile()
+{
+    if (!m_folder->onServer())
+        QSKIP("a database server's failures");
+    const QString port = test_server::stateValue(QStringLiteral("port"));
+    auto failure = [](const QString &connection, const QString &file) -> std::optional<StoreError> {
+        try {
+            store::DatabaseFolder::onServer(connection).open(file);
+        } catch (const StoreError &e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    struct Case {
+        const char *what;
+        QString connection;
+        QString file;
+        StoreError::Kind kind;
+        QString named;
+    };
+    QString noDatabase = m_folder->connection;
+    noDatabase.replace(m_folder->database, QStringLiteral("no_existe"));
+    QString noRole = m_folder->connection;
+    noRole.replace(QStringLiteral("user=torvi"), QStringLiteral("user=intruso"));
+    const QList<Case> cases = {
+        {"server not listening", QStringLiteral("host=127.0.0.1 port=1 dbname=torvi user=torvi"), store::files::Clientes,
+         StoreError::Kind::MissingFile, QStringLiteral("127.0.0.1:1")},
+        {"login refused", noRole, store::files::Opcion, StoreError::Kind::Password, QStringLiteral("127.0.0.1:") + port},
+        {"no such database", noDatabase, store::files::Articulos, StoreError::Kind::MissingFile,
+         QStringLiteral("no_existe")},
+        {"file not on the server", m_folder->connection, QStringLiteral("Nada.mdb"), StoreError::Kind::MissingFile,
+         QStringLiteral("Nada.mdb")},
+    };
+    for (const Case &c : cases) {
+        const auto e = failure(c.connection, c.file);
+        QVERIFY2(e.has_value(), c.what);
+        QVERIFY2(e->kind() == c.kind, qPrintable(QString::fromLatin1(c.what) + QStringLiteral(": ") + e->message()));
+        QVERIFY2(e->message().contains(c.named) && e->message().contains(c.file), qPrintable(e->message()));
+        QVERIFY2(!e->message().contains(QLatin1String("could not")) && !e->message().contains(QLatin1String("FATAL")),
+                 qPrintable(e->message()));
+    }
+
+    auto db = m_folder->open(store::files::Pagos);
+    QCOMPARE(kindOf([&] { TableView v(*db, QStringLiteral("Articulos")); }), StoreError::Kind::Schema);
+
+    // A table dropped on the server is named by the check at start-up.
+    QVERIFY(m_folder->folder().check().isEmpty());
+    QVERIFY(test_server::admin(QStringLiteral("DROP TABLE clientes.clientes"), m_folder->connection));
+    const QStringList problems = m_folder->folder().check();
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("CLIENTES")) && problems.first().contains(store::files::Clientes),
+             qPrintable(problems.first()));
+}
+
+void TestRecordStore::connectionLostInAUnitStoresNothingAndComesBack()
+{
+    if (!m_folder->onServer())
+        QSKIP("a connection to a database server");
+    auto db = m_folder->open(store::files::Tickets);
+    TableView head(*db, QStringLiteral("CtasCtes"));
+    try {
+        store::Transaction tx(*db);
+        head.addNew();
+        head.setValue(QStringLiteral("numero"), QStringLiteral("000001"));
+        head.update();
+        // The server ends the connection half way through the document.
+        QVERIFY(test_server::admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                  "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                                       .arg(m_folder->database)));
+        TableView lines(*db, QStringLiteral("CtasCtes1"));
+        lines.addNew();
+        lines.setValue(QStringLiteral("numero"), QStringLiteral("000001"));
+        lines.update();
+        tx.commit();
+        QFAIL("a unit was stored over a lost connection");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.kind(), StoreError::Kind::Engine);
+        QVERIFY2(e.message().contains(QStringLiteral("conexión")) && e.message().contains(QStringLiteral("no se guardó nada")),
+                 qPrintable(e.message()));
+    }
+    // The next call connects again, and nothing of the unit was stored.
+    QCOMPARE(head.recordCount(), 0LL);
+    {
+        store::Transaction tx(*db);
+        head.addNew();
+        head.setValue(QStringLiteral("numero"), QStringLiteral("000001"));
+        head.update();
+        tx.commit();
+    }
+    QCOMPARE(TableView(*m_folder->open(store::files::Tickets), QStringLiteral("CtasCtes")).recordCount(), 1LL);
+}
+
+void TestRecordStore::writerWaitsForAnotherWorkstationsUnit()
+{
+    auto holder = m_folder->open(store::files::Clientes);
+    auto waiter = m_folder->open(store::files::Clientes);
+    auto addCustomer = [](store::Database &db, const QString &code) {
+        TableView c(db, QStringLiteral("CLIENTES"));
+        c.addNew();
+        c.setValue(QStringLiteral("COD_CLIENT"), code);
+        c.update();
+    };
+    int waits = 0;
+    int ends = 0;
+    // Another workstation's unit holds the file longer than the limit: the
+    // writer gives up, naming the file, and stores nothing.
+    {
+        store::Transaction held(*holder);
+        store::setBusyWaitLimit(std::chrono::milliseconds(300));
+        store::setBusyWaitHook([&](bool waiting) { ++(waiting ? waits : ends); });
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            addCustomer(*waiter, QStringLiteral("0001"));
+            QFAIL("wrote while another workstation held the file");
+        } catch (const StoreError &e) {
+            QCOMPARE(e.kind(), StoreError::Kind::Busy);
+            QCOMPARE(e.file(), store::files::Clientes);
+            QVERIFY2(e.message().contains(QStringLiteral("«Clientes.mdb»"))
+                         && e.message().contains(QStringLiteral("no se guardó nada")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY2(waited.elapsed() >= 290 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(waits > 3);
+        QCOMPARE(ends, 1);
+    }
+    QCOMPARE(TableView(*holder, QStringLiteral("CLIENTES")).recordCount(), 0LL);
+
+    // The writer waits while the other unit lasts, then goes on.
+    auto held = std::make_unique<store::Transaction>(*holder);
+    addCustomer(*holder, QStringLiteral("0002"));
+    store::setBusyWaitLimit(std::chrono::seconds(20));
+    waits = 0;
+    store::setBusyWaitHook([&](bool waiting) {
+        if (waiting && held && ++waits == 10) {
+            held->commit();
+            held.reset();
+        }
+    });
+    addCustomer(*waiter, QStringLiteral("0001"));
+    QVERIFY(waits >= 10);
+    QCOMPARE(TableView(*waiter, QStringLiteral("CLIENTES")).recordCount(), 2LL);
 }
 
 void TestRecordStore::orderedListReadsPagesInOrder()

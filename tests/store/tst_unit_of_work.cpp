@@ -104,7 +104,7 @@ int storeNotesForever(const store::DatabaseFolder &folder, bool oneUnit)
 
 int runChild(const QString &path, int mode)
 {
-    const store::DatabaseFolder folder(path);
+    const store::DatabaseFolder folder = TempDatabaseFolder::at(path);
     switch (mode) {
     case kDeliveryNotesInOneUnit:
         return storeNotesForever(folder, true);
@@ -163,10 +163,10 @@ QString brokenPairs(const store::DatabaseFolder &folder, long long *documents)
 {
     auto unit = folder.openUnit({files::CtasCtes, files::Clientes});
     store::QueryView q(*unit,
-                       QStringLiteral("SELECT (SELECT count(*) FROM CtasCtes), (SELECT total(total) FROM CtasCtes), "
+                       QStringLiteral("SELECT (SELECT count(*) FROM CtasCtes), (SELECT coalesce(sum(total), 0) FROM CtasCtes), "
                                       "(SELECT SALDO FROM CLIENTES WHERE COD_CLIENT = '0001'), "
                                       "(SELECT count(*) FROM CtasCtes h WHERE %1 <> (SELECT count(*) FROM CtasCtes1 l "
-                                      "WHERE l.numero = h.numero) OR h.total <> (SELECT total(pr1_art) FROM CtasCtes1 l "
+                                      "WHERE l.numero = h.numero) OR h.total <> (SELECT coalesce(sum(pr1_art), 0) FROM CtasCtes1 l "
                                       "WHERE l.numero = h.numero)), "
                                       "(SELECT count(*) FROM CtasCtes1 l WHERE NOT EXISTS "
                                       "(SELECT 1 FROM CtasCtes h WHERE h.numero = l.numero))")
@@ -375,6 +375,8 @@ void TestUnitOfWork::passwordFilesJoinWithTheirOwnPasswords()
         QCOMPARE(joined.rowCount(), 1);
     }
     QCOMPARE(countIn(folder, files::Rubros, QStringLiteral("Rubros")), 1LL);
+    if (m_folder->onServer())
+        return;  // the server's own login guards its files, not their passwords
     QVERIFY_THROWS_EXCEPTION(StoreError, store::Database::open(folder.locate(files::Rubros)));
     auto plain = store::Database::open(folder.locate(files::Articulos));
     try {
@@ -441,7 +443,8 @@ void TestUnitOfWork::killedWriterLeavesEveryDocumentWithItsBalance()
         QCOMPARE(writer.state(), QProcess::Running);  // still writing, not failed
         writer.kill();  // SIGKILL; TerminateProcess on Windows
         QVERIFY(writer.waitForFinished(10000));
-        // A journal left behind: the kill came in the middle of a write.
+        // A journal left behind: the kill came in the middle of a write (a
+        // server leaves nothing to see).
         midWrite += QFile::exists(journals[0]) || QFile::exists(journals[1]);
         const QString broken = brokenPairs(folder, &documents);
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("after kill %1 of %2 (%3 documents): %4")
@@ -452,7 +455,8 @@ void TestUnitOfWork::killedWriterLeavesEveryDocumentWithItsBalance()
     }
     qInfo("%d kills, %d in the middle of a write, %lld documents stored", kKills, midWrite, documents);
     QVERIFY(documents >= kKills / 10);
-    QVERIFY(midWrite > kKills / 10);
+    if (!m_folder->onServer())
+        QVERIFY(midWrite > kKills / 10);
 }
 
 int main(int argc, char **argv)
