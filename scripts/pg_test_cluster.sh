@@ -10,6 +10,8 @@
 # cluster belongs to the unprivileged user "postgres" (or "nobody"), as the
 # server refuses to run as root. stop: stops that server and removes its
 # folder and the state file. Nothing depends on a server already running.
+# TORVI_CLUSTER_FSYNC=on keeps the server's flushes to disc (for benchmarks);
+# the tests run without them.
 set -euo pipefail
 
 action=${1:-}
@@ -70,7 +72,7 @@ case "$action" in
     for attempt in 1 2 3 4 5 6 7 8 9 10; do
       port=$((20000 + RANDOM % 30000))
       if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-           -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$folder -c fsync=off -c max_connections=100" \
+           -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$folder -c fsync=${TORVI_CLUSTER_FSYNC:-off} -c max_connections=100" \
            start >/dev/null 2>&1; then
         started=yes
         break

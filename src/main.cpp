@@ -7,6 +7,7 @@
 #include "shell/start_options.h"
 #include "shell/startup.h"
 #include "store/database_folder.h"
+#include "store/shop_copy.h"
 #include "utilities/backup.h"
 #include "utilities/demo_data.h"
 
@@ -46,6 +47,49 @@ int createDatabaseFolder(const QString &path, bool demo)
     return 0;
 }
 
+// --crear-base on a database server: the shop's files as schemas of the
+// server's database (and, with demo, sample data).
+int createOnServer(const QString &connection, bool demo)
+{
+    const store::DatabaseFolder server = store::DatabaseFolder::onServer(connection);
+    try {
+        store::DatabaseFolder::createOnServer(connection);
+        if (demo)
+            demo::fillDemo(server);
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << (demo ? QStringLiteral("Bases de datos creadas, con datos de demostración, en %1.")
+                                 : QStringLiteral("Bases de datos creadas en %1."))
+                                   .arg(server.describe())
+                        << Qt::endl;
+    return 0;
+}
+
+// --migrar and --exportar: every table copied, each one's records counted
+// on both sides; one line per table on the standard output.
+int copyShop(const store::DatabaseFolder &from, const store::DatabaseFolder &to, bool replace)
+{
+    QTextStream out(stdout);
+    try {
+        long long total = 0;
+        store::copyShop(from, to, replace, [&](const store::TableCopied &t) {
+            out << QStringLiteral("%1 %2: %3 registros copiados y verificados.")
+                       .arg(t.fileName, t.table)
+                       .arg(t.records)
+                << Qt::endl;
+            total += t.records;
+        });
+        out << QStringLiteral("Copia terminada: %1 registros de %2 a %3.").arg(total).arg(from.describe(), to.describe())
+            << Qt::endl;
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 // Tells the operator on the error stream and in a critical message box.
 void refuse(const QString &text)
 {
@@ -77,6 +121,17 @@ int main(int argc, char **argv)
     if (!options.crearBase.isEmpty()) {
         QCoreApplication app(argc, argv);
         return createDatabaseFolder(options.crearBase, options.demo);
+    }
+    if (options.crearEnServidor) {
+        QCoreApplication app(argc, argv);
+        return createOnServer(shell::chosenServer(options), options.demo);
+    }
+    if (!options.migrar.isEmpty() || !options.exportar.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        const auto server = store::DatabaseFolder::onServer(shell::chosenServer(options));
+        if (!options.migrar.isEmpty())
+            return copyShop(store::DatabaseFolder(options.migrar), server, options.reemplazar);
+        return copyShop(server, store::DatabaseFolder(options.exportar), options.reemplazar);
     }
     if (options.backup) {
         QCoreApplication app(argc, argv);
@@ -112,6 +167,19 @@ int main(int argc, char **argv)
         }
     }
 
+    const QString server = shell::chosenServer(options);
+    if (!server.isEmpty()) {
+        const auto shop = store::DatabaseFolder::onServer(server);
+        const QStringList problems = shop.check();
+        if (!problems.isEmpty()) {
+            refuse(QStringLiteral("Las bases de datos en %1 no se pueden usar:\n\n- %2\n\n"
+                                  "Indique la conexión con --servidor <conexion> o con la variable TORVI_CONEXION.")
+                       .arg(shop.describe(), problems.join(QStringLiteral("\n- "))));
+            return 1;
+        }
+        store::DatabaseFolder::setCurrent(shop);
+        return shell::runProgram();
+    }
     const QString folder = shell::chosenDatabaseFolder(options);
     const QStringList problems = store::DatabaseFolder(folder).check();
     if (!problems.isEmpty()) {

@@ -38,18 +38,19 @@ int aumentarCosto(store::Database &articulos, const QString &categoryCode, const
 
     store::Transaction tx(articulos);
     // First the codes of the category's articles, in code order (the
-    // category code compared exactly, letter case included); then each of
-    // those articles is sought and changed, in the same order. The
+    // category code compared exactly, letter case included: the store's
+    // comparison ignores case, so the rows it finds are checked here); then
+    // each of those articles is sought and changed, in the same order. The
     // transaction keeps other workstations from writing in between, so this
     // is the same as changing each article as a pass over the table reaches
     // it.
     QStringList codes;
     {
-        store::QueryView pass(articulos,
-                              QStringLiteral("Select ART from Articulos where CRU = ?1 COLLATE BINARY order by ART"),
+        store::QueryView pass(articulos, QStringLiteral("Select ART, CRU from Articulos where CRU = ? order by ART"),
                               {categoryCode});
         for (int r = 0; r < pass.rowCount(); ++r)
-            codes << pass.value(r, 0);
+            if (pass.value(r, 1) == categoryCode)
+                codes << pass.value(r, 0);
     }
     store::TableView view(articulos, kArticulos);
     view.setIndex(kIndexArt);

@@ -20,8 +20,12 @@ const QList<OptionSpec> &programOptions()
         {{QStringLiteral("bases")}, true},
         {{QStringLiteral("impresora")}, true},
         {{QStringLiteral("cinta")}, true},
+        {{QStringLiteral("servidor")}, true},
         {{QStringLiteral("crear-base")}, true},
         {{QStringLiteral("demo")}, false},
+        {{QStringLiteral("migrar")}, true},
+        {{QStringLiteral("exportar")}, true},
+        {{QStringLiteral("reemplazar")}, false},
         {{QStringLiteral("backup")}, true},
         {{QStringLiteral("conservar")}, true},
         {{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("ayuda")}, false},
@@ -71,9 +75,20 @@ std::pair<QString, std::optional<QString>> splitOption(const QString &argument)
 
 } // namespace
 
-StartOptions parseCommandLine(const QStringList &arguments)
+StartOptions parseCommandLine(const QStringList &given)
 {
     StartOptions options;
+    // "--crear-base" with no folder after it (the last argument, or another
+    // option next) creates the files on the server.
+    QStringList arguments;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (i > 0 && given.at(i) == QLatin1String("--crear-base")
+            && (i + 1 >= given.size() || given.at(i + 1).startsWith(QLatin1String("--")))) {
+            options.crearEnServidor = true;
+            continue;
+        }
+        arguments << given.at(i);
+    }
     const auto fail = [&options](const QString &text) {
         if (options.error.isEmpty())
             options.error = text;
@@ -158,6 +173,10 @@ StartOptions parseCommandLine(const QStringList &arguments)
         fail(QStringLiteral("Las opciones --backup y --crear-base no se usan juntas."));
 
     options.bases = parser.value(QStringLiteral("bases"));
+    options.servidor = parser.value(QStringLiteral("servidor"));
+    options.migrar = parser.value(QStringLiteral("migrar"));
+    options.exportar = parser.value(QStringLiteral("exportar"));
+    options.reemplazar = parser.isSet(QStringLiteral("reemplazar"));
     options.impresora = parser.value(QStringLiteral("impresora"));
     options.cinta = parser.value(QStringLiteral("cinta"));
     options.crearBase = parser.value(QStringLiteral("crear-base"));
@@ -166,8 +185,23 @@ StartOptions parseCommandLine(const QStringList &arguments)
     options.version = parser.isSet(QStringLiteral("version"));
     options.toolkitPlatform = parser.isSet(QStringLiteral("platform"));
 
-    if (options.demo && options.crearBase.isEmpty())
+    if (options.demo && options.crearBase.isEmpty() && !options.crearEnServidor)
         fail(QStringLiteral("La opción --demo sólo se usa junto con --crear-base."));
+    if (!options.bases.isEmpty() && !options.servidor.isEmpty())
+        fail(QStringLiteral("Las opciones --bases y --servidor no se usan juntas: los archivos están en una carpeta "
+                            "o en un servidor."));
+    if (options.crearEnServidor && !options.crearBase.isEmpty())
+        fail(QStringLiteral("La opción --crear-base se da una sola vez."));
+    const int jobs = int(!options.crearBase.isEmpty() || options.crearEnServidor) + int(options.backup)
+                     + int(!options.migrar.isEmpty()) + int(!options.exportar.isEmpty());
+    if (jobs > 1)
+        fail(QStringLiteral("Las opciones --crear-base, --backup, --migrar y --exportar no se usan juntas."));
+    if (options.reemplazar && options.migrar.isEmpty() && options.exportar.isEmpty())
+        fail(QStringLiteral("La opción --reemplazar sólo se usa junto con --migrar o --exportar."));
+    if ((options.crearEnServidor || !options.migrar.isEmpty() || !options.exportar.isEmpty())
+        && chosenServer(options).isEmpty())
+        fail(QStringLiteral("Falta el servidor de bases de datos: indíquelo con --servidor <conexion> o con la "
+                            "variable TORVI_CONEXION."));
     return options;
 }
 
@@ -182,8 +216,12 @@ QString usageText()
         "Sistema de gestión y punto de venta.\n"
         "\n"
         "Uso:\n"
-        "  torvi [--bases <carpeta>] [--impresora emulador|registro] [--cinta <archivo>]\n"
+        "  torvi [--bases <carpeta> | --servidor <conexion>] [--impresora emulador|registro]\n"
+        "        [--cinta <archivo>]\n"
         "  torvi --crear-base <carpeta> [--demo]\n"
+        "  torvi --servidor <conexion> --crear-base [--demo]\n"
+        "  torvi --servidor <conexion> --migrar <carpeta> [--reemplazar]\n"
+        "  torvi --servidor <conexion> --exportar <carpeta> [--reemplazar]\n"
         "  torvi --backup <origen> <destino> [--conservar N]\n"
         "  torvi --ayuda | --version\n"
         "\n"
@@ -194,8 +232,20 @@ QString usageText()
         "                          variable TORVI_IMPRESORA; si tampoco: emulador)\n"
         "  --cinta <archivo>       cinta del emulador de impresora fiscal (si no se indica:\n"
         "                          variable TORVI_CINTA)\n"
-        "  --crear-base <carpeta>  crea las bases de datos vacías en la carpeta y termina\n"
+        "  --servidor <conexion>   trabaja con las bases de datos en un servidor PostgreSQL en\n"
+        "                          lugar de la carpeta; la conexión se escribe como\n"
+        "                          \"host=servidor port=5432 dbname=torvi user=caja1\" o como\n"
+        "                          postgresql://caja1@servidor/torvi (la contraseña del usuario\n"
+        "                          va en el archivo de contraseñas de PostgreSQL, pgpass)\n"
+        "  --crear-base <carpeta>  crea las bases de datos vacías en la carpeta y termina;\n"
+        "                          sin carpeta y con --servidor, las crea en el servidor\n"
         "  --demo                  con --crear-base: carga datos de demostración\n"
+        "  --migrar <carpeta>      copia todas las tablas de la carpeta de bases al servidor,\n"
+        "                          verifica la cantidad de registros de cada una y termina\n"
+        "  --exportar <carpeta>    copia todas las tablas del servidor a una carpeta de bases\n"
+        "                          nueva, verifica la cantidad de registros y termina\n"
+        "  --reemplazar            con --migrar o --exportar: reemplaza los datos que ya haya en\n"
+        "                          el destino (sin esta opción, un destino con datos no se toca)\n"
         "  --backup <origen> <destino>\n"
         "                          copia la carpeta de bases <origen> (con sus subcarpetas) en la\n"
         "                          carpeta del día (dd-mm-aaaa) dentro de <destino>, verifica cada\n"
@@ -207,6 +257,8 @@ QString usageText()
         "\n"
         "Variables de entorno:\n"
         "  TORVI_BASES             carpeta de las bases de datos\n"
+        "  TORVI_CONEXION          conexión con el servidor de bases de datos, como --servidor\n"
+        "                          (--bases en la línea de órdenes la deja de lado)\n"
         "  TORVI_SERVIDOR          (Windows) nombre del servidor de archivos de la carpeta\n"
         "                          predeterminada \\\\SERVIDOR\\Torvi\\Bases\n"
         "  TORVI_IMPRESORA         impresora fiscal: emulador o registro\n"
@@ -220,6 +272,15 @@ QString usageText()
         "Las opciones del conjunto de herramientas Qt (por ejemplo -platform offscreen)\n"
         "se aceptan y pasan a Qt.\n")
         .arg(QDir::toNativeSeparators(defaultDatabaseFolder()));
+}
+
+QString chosenServer(const StartOptions &options)
+{
+    if (!options.servidor.trimmed().isEmpty())
+        return options.servidor.trimmed();
+    if (!options.bases.trimmed().isEmpty())
+        return {};
+    return qEnvironmentVariable("TORVI_CONEXION").trimmed();
 }
 
 QString chosenDatabaseFolder(const StartOptions &options)

@@ -5,8 +5,11 @@
 
 // The program's command line:
 //
-//   torvi [--bases <carpeta>] [--impresora emulador|registro] [--cinta <archivo>]
+//   torvi [--bases <carpeta> | --servidor <conexion>] [--impresora emulador|registro] [--cinta <archivo>]
 //   torvi --crear-base <carpeta> [--demo]
+//   torvi --servidor <conexion> --crear-base [--demo]
+//   torvi --servidor <conexion> --migrar <carpeta> [--reemplazar]
+//   torvi --servidor <conexion> --exportar <carpeta> [--reemplazar]
 //   torvi --backup <origen> <destino> [--conservar N]
 //   torvi --ayuda | --version
 //
@@ -18,8 +21,13 @@ struct StartOptions {
     QString bases;        // --bases; empty: TORVI_BASES or the platform default
     QString impresora;    // --impresora; empty: TORVI_IMPRESORA or the default
     QString cinta;        // --cinta; empty: TORVI_CINTA or the default
+    QString servidor;     // --servidor; empty: TORVI_CONEXION (unless --bases) or the folder
     QString crearBase;    // --crear-base: create that folder and end
+    bool crearEnServidor = false;  // --crear-base without a folder: create on the server and end
     bool demo = false;    // --demo: fill the new folder with sample data
+    QString migrar;       // --migrar <carpeta>: copy that folder into the server and end
+    QString exportar;     // --exportar <carpeta>: copy the server into that new folder and end
+    bool reemplazar = false;  // --reemplazar: --migrar or --exportar may replace what is there
     bool backup = false;  // --backup <origen> <destino>: copy the folder and end
     QString backupSource;
     QString backupTarget; // the day's folder is made inside it
@@ -42,6 +50,11 @@ QString versionText();
 // The database folder to work on: --bases, else the environment variable
 // TORVI_BASES, else defaultDatabaseFolder().
 QString chosenDatabaseFolder(const StartOptions &options);
+
+// The database server to work on, as a connection text: --servidor, else
+// (when --bases is not given) the environment variable TORVI_CONEXION;
+// empty: the shop works on the database folder.
+QString chosenServer(const StartOptions &options);
 
 // ---- Platform specifics (platform.cpp) ----
 

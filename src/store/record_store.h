@@ -218,8 +218,12 @@ private:
 class QueryView {
 public:
     QueryView(Database &db, const QString &selectText);
-    // The same with values bound to the select's parameters ?1, ?2 ...
-    // (texts typed by a user go here, never into the select text).
+    // The same with values bound to the select's parameters, written ? (in
+    // order) or ?1, ?2 ... (texts typed by a user go here, never into the
+    // select text). Select texts use the plain SQL every engine reads: names
+    // as the catalogue spells them (letter case aside), text compared
+    // without regard to letter case, dates as 'yyyy-mm-dd', standard
+    // functions (count, sum, coalesce).
     QueryView(Database &db, const QString &selectText, const QStringList &parameters);
     ~QueryView();
     QueryView(const QueryView &) = delete;

@@ -359,7 +359,11 @@ void fillUsers(const store::DatabaseFolder &folder)
 
 void fillDemo(const QString &folderPath)
 {
-    const store::DatabaseFolder folder(folderPath);
+    fillDemo(store::DatabaseFolder(folderPath));
+}
+
+void fillDemo(const store::DatabaseFolder &folder)
+{
     QRandomGenerator rng(20261211);
     fillUsers(folder);
     fillCategories(folder);

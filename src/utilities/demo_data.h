@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace store {
+class DatabaseFolder;
+}
+
 namespace demo {
 
 // Fills a freshly created database folder with a believable shop: users,
@@ -9,5 +13,7 @@ namespace demo {
 // with bar codes and short codes), customers of every VAT category, and a
 // few stored tickets and delivery notes (charged to their customers).
 void fillDemo(const QString &folderPath);
+// The same for a shop on a database server, or any DatabaseFolder.
+void fillDemo(const store::DatabaseFolder &folder);
 
 } // namespace demo

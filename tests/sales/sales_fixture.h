@@ -86,7 +86,7 @@ class SalesFixture {
 public:
     SalesFixture()
     {
-        store::DatabaseFolder::setCurrent(folder.path);
+        store::DatabaseFolder::setCurrent(folder.folder());
         addShopArticles(folder.folder());
         recorder = std::make_shared<sales::FiscalRecorder>();
         m_previousDevice = sales::setFiscalDevice(recorder);

@@ -32,7 +32,7 @@ int runChild(const QString &folder, int process)
     waited.start();
     while (!QFile::exists(folder + QStringLiteral("/go")) && waited.elapsed() < 60000)
         QThread::msleep(1);
-    auto db = store::DatabaseFolder(folder).open(store::files::Tickets);
+    auto db = TempDatabaseFolder::at(folder).open(store::files::Tickets);
     sales::DocumentTables tables(*db);
     int renumbered = 0;
     for (int i = 0; i < kTicketsEach; ++i) {

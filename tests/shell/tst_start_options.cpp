@@ -9,6 +9,7 @@ private slots:
     void cleanup()
     {
         qunsetenv("TORVI_BASES");
+        qunsetenv("TORVI_CONEXION");
     }
 
     void parse_data();
@@ -16,6 +17,8 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void databaseFolderChoice();
+    void serverChoiceAndItsCommands_data();
+    void serverChoiceAndItsCommands();
     void displayCheck();
 };
 
@@ -99,6 +102,7 @@ void TstStartOptions::helpAndVersion()
     // program reads; the version line names the program.
     const QString usage = shell::usageText();
     for (const char *word : {"--bases", "--impresora", "--cinta", "--crear-base", "--demo", "--ayuda", "--version",
+                             "--servidor", "--migrar", "--exportar", "--reemplazar", "TORVI_CONEXION",
                              "TORVI_BASES", "TORVI_SERVIDOR", "TORVI_IMPRESORA", "TORVI_CINTA",
                              "TORVI_IMPRESORA_RECHAZA", "TORVI_CALCULADORA"})
         QVERIFY2(usage.contains(QLatin1String(word)), word);
@@ -113,6 +117,64 @@ void TstStartOptions::databaseFolderChoice()
     QCOMPARE(shell::chosenDatabaseFolder(options), QStringLiteral("/desde/entorno"));
     options.bases = QStringLiteral("/desde/linea");
     QCOMPARE(shell::chosenDatabaseFolder(options), QStringLiteral("/desde/linea"));
+}
+
+void TstStartOptions::serverChoiceAndItsCommands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");  // TORVI_CONEXION
+    QTest::addColumn<QString>("server");       // chosenServer
+    QTest::addColumn<bool>("createOnServer");
+    QTest::addColumn<QString>("migrate");
+    QTest::addColumn<QString>("exportTo");
+    QTest::addColumn<bool>("error");
+    const QString conn = QStringLiteral("host=srv dbname=torvi user=caja1");
+    QTest::newRow("folder by default") << QStringList{} << "" << "" << false << "" << "" << false;
+    QTest::newRow("server on the line") << QStringList{"--servidor", conn} << "" << conn << false << "" << "" << false;
+    QTest::newRow("server from the environment") << QStringList{} << conn << conn << false << "" << "" << false;
+    QTest::newRow("--bases sets the environment aside")
+        << QStringList{"--bases", "b"} << conn << "" << false << "" << "" << false;
+    QTest::newRow("line before environment")
+        << QStringList{"--servidor=postgresql://caja2@srv/torvi"} << conn << "postgresql://caja2@srv/torvi" << false
+        << "" << "" << false;
+    QTest::newRow("both folder and server") << QStringList{"--bases", "b", "--servidor", conn} << "" << conn << false
+                                            << "" << "" << true;
+    QTest::newRow("create on the server") << QStringList{"--servidor", conn, "--crear-base", "--demo"} << "" << conn
+                                          << true << "" << "" << false;
+    QTest::newRow("create last on the line") << QStringList{"--servidor", conn, "--crear-base"} << "" << conn << true
+                                             << "" << "" << false;
+    QTest::newRow("create without a server") << QStringList{"--crear-base"} << "" << "" << true << "" << "" << true;
+    QTest::newRow("migrate") << QStringList{"--migrar", "/bases", "--reemplazar"} << conn << conn << false << "/bases"
+                             << "" << false;
+    QTest::newRow("export") << QStringList{"--servidor", conn, "--exportar", "/copia"} << "" << conn << false << ""
+                            << "/copia" << false;
+    QTest::newRow("migrate without a server") << QStringList{"--migrar", "/bases"} << "" << "" << false << "/bases" << ""
+                                              << true;
+    QTest::newRow("migrate and export") << QStringList{"--servidor", conn, "--migrar", "a", "--exportar", "b"} << ""
+                                        << conn << false << "a" << "b" << true;
+    QTest::newRow("replace alone") << QStringList{"--servidor", conn, "--reemplazar"} << "" << conn << false << ""
+                                   << "" << true;
+}
+
+void TstStartOptions::serverChoiceAndItsCommands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(QString, server);
+    QFETCH(bool, createOnServer);
+    QFETCH(QString, migrate);
+    QFETCH(QString, exportTo);
+    QFETCH(bool, error);
+    if (!environment.isEmpty())
+        qputenv("TORVI_CONEXION", environment.toUtf8());
+    const shell::StartOptions options = shell::parseCommandLine(QStringList{QStringLiteral("torvi")} + arguments);
+    QVERIFY2(options.error.isEmpty() != error, qPrintable(options.error));
+    if (error)
+        return;
+    QCOMPARE(shell::chosenServer(options), server);
+    QCOMPARE(options.crearEnServidor, createOnServer);
+    QCOMPARE(options.migrar, migrate);
+    QCOMPARE(options.exportar, exportTo);
 }
 
 void TstStartOptions::displayCheck()
