@@ -238,7 +238,7 @@ QString stateValue(const QString &state, const QString &key)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith(key.toUtf8() + '='))
+        if (line.startsWith(QByteArray(key.toUtf8() + '=')))
             return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
     return {};
 }

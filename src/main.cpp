@@ -69,7 +69,7 @@ int createOnServer(const QString &connection, bool demo)
 
 // --migrar and --exportar: every table copied, each one's records counted
 // on both sides; one line per table on the standard output.
-int copyShop(const store::DatabaseFolder &from, const store::DatabaseFolder &to, bool replace)
+int copyShopCommand(const store::DatabaseFolder &from, const store::DatabaseFolder &to, bool replace)
 {
     QTextStream out(stdout);
     try {
@@ -130,8 +130,8 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         const auto server = store::DatabaseFolder::onServer(shell::chosenServer(options));
         if (!options.migrar.isEmpty())
-            return copyShop(store::DatabaseFolder(options.migrar), server, options.reemplazar);
-        return copyShop(server, store::DatabaseFolder(options.exportar), options.reemplazar);
+            return copyShopCommand(store::DatabaseFolder(options.migrar), server, options.reemplazar);
+        return copyShopCommand(server, store::DatabaseFolder(options.exportar), options.reemplazar);
     }
     if (options.backup) {
         QCoreApplication app(argc, argv);
