@@ -81,7 +81,9 @@ int copyShopCommand(const store::DatabaseFolder &from, const store::DatabaseFold
                 << Qt::endl;
             total += t.records;
         });
-        out << QStringLiteral("Copia terminada: %1 registros de %2 a %3.").arg(total).arg(from.describe(), to.describe())
+        out << QStringLiteral("Copia terminada: %1 registros.\n  Origen: %2.\n  Destino: %3.")
+                   .arg(total)
+                   .arg(from.describe(), to.describe())
             << Qt::endl;
     } catch (const std::exception &e) {
         QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;

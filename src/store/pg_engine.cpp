@@ -342,6 +342,9 @@ void PgDatabase::connect()
                              .arg(server, quotedFileName(fileName)),
                          fileName);
     }
+    // The server's notices (a schema dropped with its tables...) are no
+    // business of the operator's.
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     lost = false;
     prepared.clear();
     // Dates travel as yyyy-mm-dd, numbers in their shortest exact form.
