@@ -1,6 +1,7 @@
 #include "window_registry.h"
 
 #include "accounts/clientes_window.h"
+#include "accounts/remito/remito_window.h"
 #include "catalogue/articulos_window.h"
 #include "catalogue/aumenta_costo.h"
 #include "catalogue/entrar_buscar.h"
@@ -26,6 +27,7 @@ void registerWindows(Principal &principal)
     principal.registerWindow(QStringLiteral("Ticket"), [] { return new sales::Ticket; }, 2100, 0);
     principal.registerWindow(QStringLiteral("TicketA"), [] { return new sales::TicketA; }, 2100, 0);
     principal.registerWindow(QStringLiteral("TicketN"), [] { return new sales::TicketN; }, 2100, 0);
+    principal.registerWindow(QStringLiteral("Remito"), [] { return new accounts::Remito; }, 2100, 0);
     principal.registerWindow(QStringLiteral("AumentaCosto"), [] { return new catalogue::AumentaCosto; }, 3750, 0);
     principal.registerWindow(QStringLiteral("Proveedores"), [] { return new suppliers::Proveedores; }, 3100, 0);
     principal.registerWindow(QStringLiteral("Usuarios"), [] { return new Usuarios; }, 4000, 0);

@@ -83,6 +83,7 @@ void TstWindowRegistry::entriesOpenTheirWindows_data()
     QTest::newRow("Ticket") << "Ticket" << 2100 << 0;
     QTest::newRow("TicketA") << "TicketA" << 2100 << 0;
     QTest::newRow("TicketN") << "TicketN" << 2100 << 0;
+    QTest::newRow("Remito") << "Remito" << 2100 << 0;
     QTest::newRow("AumentaCosto") << "AumentaCosto" << 3750 << 0;
 }
 
