@@ -202,7 +202,7 @@ QFont ReportRenderer::detailFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9);
+    font.setPointSizeF(8);
     return font;
 }
 
