@@ -127,10 +127,14 @@ int main(int argc, char **argv)
         const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(copy + QStringLiteral("/Articulos.mdb")) + "' AS a";
         exec(db, attach.constData());
         t.restart();
-        exec(db, "UPDATE CtasCtes1 SET pr1_art = A.NE1, pr2_art = round(A.NE1 * CtasCtes1.can_art, 2) "
-                 "FROM a.Articulos AS A WHERE A.ART = CtasCtes1.cod_art AND A.NE1 IS NOT NULL");
+        exec(db, "BEGIN");
+        exec(db, "UPDATE CtasCtes1 SET pr1_art = (SELECT NE1 FROM a.Articulos WHERE ART = cod_art), "
+                 "pr2_art = round((SELECT NE1 FROM a.Articulos WHERE ART = cod_art) * can_art, 2) "
+                 "WHERE cod_art IN (SELECT ART FROM a.Articulos WHERE NE1 IS NOT NULL)");
+        const int updated = sqlite3_changes(db);
+        exec(db, "COMMIT");
         const double sql = seconds(t);
-        std::printf("one SQL UPDATE (SQLite directly):        %.2f s, %d lines changed\n", sql, sqlite3_changes(db));
+        std::printf("one SQL UPDATE (SQLite directly):        %.2f s, %d lines changed\n", sql, updated);
         sqlite3_close(db);
 
         // The record store: re-pricing alone, and the whole of "&Consultar".

@@ -7,8 +7,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QHash>
 #include <QVector>
 #include <algorithm>
+#include <array>
 
 namespace reports {
 
@@ -16,22 +18,45 @@ namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
 
-// The part of `text` that fits in `width` device units: the whole text, or
-// its longest beginning that does.
-QString cut(const QString &text, double width, const QFontMetricsF &metrics, double widestChar)
-{
-    if (text.size() * widestChar <= width || metrics.horizontalAdvance(text) <= width)
+// Widths of characters in one font on one device, remembered as they are
+// met: a text is measured by adding up its characters, without shaping it.
+class CharWidths {
+public:
+    explicit CharWidths(const QFontMetricsF &metrics) : m_metrics(metrics) { m_latin.fill(-1); }
+
+    // The part of `text` that fits in `width` device units: the whole text,
+    // or its longest beginning that does.
+    QString cut(const QString &text, double width)
+    {
+        double used = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            used += of(text.at(i));
+            if (used > width)
+                return text.left(i);
+        }
         return text;
-    qsizetype low = 0, high = text.size();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(mid)) <= width)
-            low = mid;
-        else
-            high = mid - 1;
     }
-    return text.left(low);
-}
+
+private:
+    double of(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < m_latin.size()) {
+            double &w = m_latin[u];
+            if (w < 0)
+                w = m_metrics.horizontalAdvance(c);
+            return w;
+        }
+        auto it = m_other.constFind(u);
+        if (it == m_other.constEnd())
+            it = m_other.insert(u, m_metrics.horizontalAdvance(c));
+        return it.value();
+    }
+
+    const QFontMetricsF &m_metrics;
+    std::array<double, 256> m_latin;
+    QHash<char16_t, double> m_other;
+};
 
 // One pass over the pages of a report on one device.
 class Pass {
@@ -41,12 +66,11 @@ public:
         : m_def(def), m_data(data), m_date(date), m_p(painter), m_device(device),
           m_tx(device.logicalDpiX() / 1440.0), m_ty(device.logicalDpiY() / 1440.0),
           m_detail(ReportRenderer::detailFont()), m_heading(ReportRenderer::detailFont()),
-          m_metrics(m_detail, &device)
+          m_metrics(m_detail, &device), m_widths(m_metrics)
     {
         m_heading.setBold(true);
         m_line = m_metrics.height() * 1.25;
         m_ascent = m_metrics.ascent();
-        m_widest = m_metrics.maxWidth();
         m_pageHeight = device.height();
         m_footerTop = m_pageHeight - m_line;
 
@@ -149,7 +173,7 @@ private:
             const QString value = row.value(i);
             if (value.isEmpty())
                 continue;
-            m_p.drawText(QPointF(m_fieldX[i], baseline), cut(value, m_fieldWidth[i], m_metrics, m_widest));
+            m_p.drawText(QPointF(m_fieldX[i], baseline), m_widths.cut(value, m_fieldWidth[i]));
         }
     }
 
@@ -180,7 +204,8 @@ private:
     double m_tx, m_ty;
     QFont m_detail, m_heading;
     QFontMetricsF m_metrics;
-    double m_line = 0, m_ascent = 0, m_widest = 0, m_pageHeight = 0, m_footerTop = 0;
+    CharWidths m_widths;
+    double m_line = 0, m_ascent = 0, m_pageHeight = 0, m_footerTop = 0;
     QVector<double> m_fieldX, m_fieldWidth;
 };
 
