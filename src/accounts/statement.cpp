@@ -89,44 +89,58 @@ int repriceLines(store::Database &db, const std::function<void()> &tick)
     const QHash<QString, Price> prices = listOnePrices(db);
     // The notes that have a line to rewrite, found by the engine in one
     // pass: a line whose prices differ from its article's by more than what
-    // rounding to cents leaves (lines on a rounding's edge are visited too,
-    // and then compared exactly below). Every line of those notes is then
-    // visited in note order.
+    // rounding to cents leaves (lines on a rounding's edge are counted too,
+    // and then compared exactly below).
     QStringList notes;
+    long long pendingLines = 0;
     {
         store::QueryView pending(
-            db, QStringLiteral("SELECT DISTINCT L.numero FROM CtasCtes1 AS L JOIN Articulos AS A ON A.ART = L.cod_art "
+            db, QStringLiteral("SELECT L.numero, count(*) FROM CtasCtes1 AS L JOIN Articulos AS A ON A.ART = L.cod_art "
                                "WHERE A.NE1 IS NOT NULL AND (L.pr1_art IS NULL OR L.pr2_art IS NULL "
                                "OR abs(L.pr1_art - A.NE1) > 1e-9 * max(1, abs(A.NE1)) "
                                "OR abs(L.pr2_art - A.NE1 * coalesce(L.can_art, 0)) > 0.00499) "
-                               "ORDER BY L.numero"));
+                               "GROUP BY L.numero ORDER BY L.numero"));
         notes.reserve(pending.rowCount());
-        for (int r = 0; r < pending.rowCount(); ++r)
+        for (int r = 0; r < pending.rowCount(); ++r) {
             notes << pending.value(r, 0);
+            pendingLines += fmt::parseWholeNumber(pending.value(r, 1)).value_or(0);
+        }
     }
-    store::TableView lines(db, kLines);
-    lines.setIndex(kNumero);
+    if (notes.isEmpty())
+        return 0;
+
     int rewritten = 0;
     int visited = 0;
-    for (const QString &note : std::as_const(notes)) {
-        for (lines.seek(note); lines.hasRecord() && lines.value(kNumero) == note; lines.moveNext()) {
-            if (tick && ++visited % kTickEvery == 0)
-                tick();
-            const auto price = prices.constFind(keyOf(lines.value(kCodArt)));
-            if (price == prices.constEnd())
-                continue;
-            const QString totalText = fmt::formatNumber(price->value * lines.number(kCanArt), kTwoDecimals);
-            const double total = fmt::parseNumber(totalText).value_or(0.0);
-            const double unit = lines.number(kPr1);
-            if (unit == price->value && lines.number(kPr2) == total
-                && (unit != 0 || !lines.value(kPr1).isEmpty()) && (total != 0 || !lines.value(kPr2).isEmpty()))
-                continue;
-            lines.edit();
-            lines.setValue(kPr1, price->text);
-            lines.setValue(kPr2, totalText);
-            lines.update();
-            ++rewritten;
-        }
+    const auto visit = [&](store::TableView &line) {
+        if (tick && ++visited % kTickEvery == 0)
+            tick();
+        const auto price = prices.constFind(keyOf(line.value(kCodArt)));
+        if (price == prices.constEnd())
+            return;
+        const QString totalText = fmt::formatNumber(price->value * line.number(kCanArt), kTwoDecimals);
+        const double total = fmt::parseNumber(totalText).value_or(0.0);
+        const double unit = line.number(kPr1);
+        if (unit == price->value && line.number(kPr2) == total && (unit != 0 || !line.value(kPr1).isEmpty())
+            && (total != 0 || !line.value(kPr2).isEmpty()))
+            return;
+        line.edit();
+        line.setValue(kPr1, price->text);
+        line.setValue(kPr2, totalText);
+        line.update();
+        ++rewritten;
+    };
+
+    store::TableView lines(db, kLines);
+    if (pendingLines * 4 > lines.recordCount()) {
+        // Much to rewrite: one pass over every line.
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+            visit(lines);
+    } else {
+        // Little: only the lines of those notes.
+        lines.setIndex(kNumero);
+        for (const QString &note : std::as_const(notes))
+            for (lines.seek(note); lines.hasRecord() && lines.value(kNumero) == note; lines.moveNext())
+                visit(lines);
     }
     return rewritten;
 }

@@ -29,6 +29,7 @@ private slots:
     void readRangeRefusesWhatIsNotARange_data();
     void readRangeRefusesWhatIsNotARange();
     void repricingRewritesEveryLineOfTheArticle();
+    void repricingOfAFewLinesRewritesOnlyThem();
     void listingAndSumCountBothEndsOfTheRange();
     void paymentLowersTheBalanceAndIsRecorded();
     void paymentOfAnEmptyRangeRecordsZero();
@@ -125,6 +126,25 @@ void TestStatement::repricingRewritesEveryLineOfTheArticle()
 
     // A second pass finds nothing to change.
     QCOMPARE(files.consultar(QStringLiteral("0001"), march()).repriced, 0);
+}
+
+void TestStatement::repricingOfAFewLinesRewritesOnlyThem()
+{
+    // Most lines are at the present prices already; one of note 000002 is not.
+    m_f->article(QStringLiteral("A1"), QStringLiteral("5"));
+    m_f->article(QStringLiteral("B1"), QStringLiteral("7"));
+    using L = StatementFixture::Line;
+    for (const char *numero : {"000001", "000002", "000003"})
+        for (int i = 0; i < 3; ++i)
+            m_f->line(L{numero, "0001", "B1", "1", "7", "7", "10/03/2026"});
+    m_f->line(L{"000002", "0001", "A1", "2", "4", "8", "10/03/2026"});
+    m_f->line(L{"000004", "0001", "GONE", "1", "3", "3", "10/03/2026"});
+
+    StatementFiles files(m_f->temp.folder());
+    QCOMPARE(files.consultar(QStringLiteral("0001"), march()).repriced, 1);
+    QCOMPARE(m_f->column(files::CtasCtes, "CtasCtes1", "pr2_art"),
+             QStringList({"7", "7", "7", "7", "7", "7", "7", "7", "7", "10", "3"}));
+    QCOMPARE(m_f->column(files::CtasCtes, "CtasCtes1", "pr1_art").at(9), QStringLiteral("5"));
 }
 
 void TestStatement::listingAndSumCountBothEndsOfTheRange()
