@@ -6,7 +6,7 @@ set -euo pipefail
 # postgresql: the server of the tests that run on a throwaway cluster;
 # libpq-dev: the client library of the server engine.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libzint-dev fonts-dejavu-core
-          dpkg-dev desktop-file-utils postgresql libpq-dev "$@")
+          dpkg-dev desktop-file-utils poppler-utils postgresql libpq-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

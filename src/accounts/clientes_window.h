@@ -3,14 +3,15 @@
 #include <QWidget>
 #include <memory>
 
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QRadioButton;
-class QButtonGroup;
 
+namespace Ui {
+class Clientes;
+}
+namespace forms {
+class RecordWindow;
+}
 namespace store {
-class Database;
 class TableView;
 }
 
@@ -40,29 +41,14 @@ public:
 
 private:
     void lookupOnEnter();
-    // Seeks the code in Text1 and shows that customer; a code that is not
-    // stored is reported and the window cleared. False when none is shown.
-    bool showCustomerOfText1();
     void grabar();
-    void borrar();
-    void browse(bool forward);
     void openPicker();
-    void showRecord(const store::TableView &view, bool withLastPayment);
+    void showRecord(const store::TableView &view);
     Customer fromBoxes() const;
 
-    std::unique_ptr<store::Database> m_db;
-    std::unique_ptr<store::TableView> m_data1;  // keyed: lookups, saves, deletes
-    std::unique_ptr<store::TableView> m_data2;  // ordered: browsing
-    QString m_proposedCode;                     // code CrearCliente proposed, until saved
-
-    QList<QLineEdit *> m_text;  // Text1 .. Text11 (index 0 .. 10)
-    QComboBox *m_combo1 = nullptr;
-    QLabel *m_label13 = nullptr;
-    QLabel *m_label15 = nullptr;
-    QRadioButton *m_option1 = nullptr;
-    QRadioButton *m_option2 = nullptr;
-    QButtonGroup *m_estado = nullptr;
-    QLineEdit *m_text17 = nullptr;
+    std::unique_ptr<Ui::Clientes> m_ui;
+    std::unique_ptr<forms::RecordWindow> m_record;  // Data1 (keyed) and Data2 (ordered)
+    QList<QLineEdit *> m_text;                      // Text1 .. Text11 (index 0 .. 10)
 };
 
 } // namespace accounts

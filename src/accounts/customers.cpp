@@ -28,33 +28,28 @@ QString nextCustomerCode(store::TableView &orderedView)
     return store::nextCode(orderedView, QStringLiteral("COD_CLIENT"), QStringLiteral("0000"));
 }
 
+const store::CodedTable &customerTable()
+{
+    static const store::CodedTable table{QStringLiteral("CLIENTES"), QStringLiteral("COD_CLIENT"),
+                                         QStringLiteral("COD_CLIENT"), QStringLiteral("0000")};
+    return table;
+}
+
+void writeCustomer(store::TableView &record, const Customer &c)
+{
+    for (const auto &[field, member] : customerFields())
+        if (field != QLatin1String("COD_CLIENT"))
+            record.setValue(field, c.*member);
+    if (!c.estado.isEmpty())
+        record.setValue(QStringLiteral("ESTADO"), c.estado);
+}
+
 SaveResult saveCustomer(store::Database &db, const Customer &c, const QString &proposedCode)
 {
-    SaveResult result;
-    result.code = c.code;
-    store::Transaction tx(db);
-    store::TableView keyed(db, QStringLiteral("CLIENTES"));
-    keyed.setIndex(QStringLiteral("COD_CLIENT"));
-    const bool found = keyed.seek(c.code);
-    if (found && !proposedCode.isEmpty() && c.code == proposedCode) {
-        store::TableView ordered(db, QStringLiteral("CLIENTES"));
-        result.code = nextCustomerCode(ordered);
-        result.codeTaken = true;
-    }
-    result.added = !found || result.codeTaken;
-    if (result.added)
-        keyed.addNew();
-    else
-        keyed.edit();
-    Customer stored = c;
-    stored.code = result.code;
-    for (const auto &[field, member] : customerFields())
-        keyed.setValue(field, stored.*member);
-    if (!c.estado.isEmpty())
-        keyed.setValue(QStringLiteral("ESTADO"), c.estado);
-    keyed.update();
-    tx.commit();
-    return result;
+    const store::SaveUnderCode saved =
+        store::saveUnderCode(db, customerTable(), c.code, proposedCode,
+                             [&c](store::TableView &record) { writeCustomer(record, c); });
+    return {saved.added, saved.code, saved.codeTaken};
 }
 
 } // namespace accounts

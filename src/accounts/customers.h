@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,13 @@ struct Customer {
 // The fields above with their field names, in the order the window writes
 // them.
 QList<std::pair<QString, QString Customer::*>> customerFields();
+
+// CLIENTES keyed by COD_CLIENT, codes proposed as "0000".
+const store::CodedTable &customerTable();
+
+// CargaBaseDatos: writes the customer's fields into the record being added
+// or edited; ESTADO only when the customer has one, SALDO and ULT_PAGO never.
+void writeCustomer(store::TableView &record, const Customer &c);
 
 // The next customer code ("0041" after "0040"; "0001" for an empty table).
 QString nextCustomerCode(store::TableView &orderedView);

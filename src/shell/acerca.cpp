@@ -1,14 +1,13 @@
 #include "acerca.h"
+#include "ui_acerca.h"
 
-#include "common/ui/fields.h"
+#include "common/ui/forms.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace shell {
 
@@ -39,24 +38,10 @@ QPixmap drawPicture()
 
 Acerca::Acerca(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Acerca"));
-    setWindowTitle(QStringLiteral("Acerca de . . ."));
-    setModal(true);
-
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setPixmap(drawPicture());
-
-    auto *ok = new QPushButton(QStringLiteral("&Aceptar"), this);
-    ok->setObjectName(QStringLiteral("cmdAceptar"));
-    ok->setDefault(true);
-    ui::setupButton(ok);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(picture);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Ui::Acerca form;
+    form.setupUi(this);
+    form.Picture1->setPixmap(drawPicture());
+    ui::prepareForm(this);
 
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -64,7 +49,7 @@ Acerca::Acerca(QWidget *parent) : QDialog(parent)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    ok->setFocus();
+    form.cmdAceptar->setFocus();
 }
 
 } // namespace shell

@@ -3,8 +3,9 @@
 #include <QDialog>
 #include <memory>
 
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class Login;
+}
 
 namespace store {
 class Database;
@@ -36,11 +37,9 @@ public:
 private:
     void Aceptar();
 
+    std::unique_ptr<Ui::Login> m_ui;
     std::unique_ptr<store::Database> m_opcion;
     std::unique_ptr<LoginRules> m_rules;
-    QLineEdit *m_userName = nullptr;
-    QLineEdit *m_password = nullptr;
-    QPushButton *m_command1 = nullptr;
     bool m_loginSucceeded = false;
 };
 

@@ -255,6 +255,15 @@ QString numberedParameters(const QString &sql, int *count)
             out += c;
             continue;
         }
+        // The order written, which the store's statements call rowid.
+        if ((c == QLatin1Char('r') || c == QLatin1Char('R'))
+            && QStringView(sql).mid(i, 5).compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+            && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_')))
+            && (i + 5 >= sql.size() || !(sql[i + 5].isLetterOrNumber() || sql[i + 5] == QLatin1Char('_')))) {
+            out += QLatin1String("torvi_orden");
+            i += 4;
+            continue;
+        }
         if (c != QLatin1Char('?')) {
             out += c;
             continue;

@@ -99,8 +99,9 @@ private:
 // The schema that holds a file of the catalogue on a server.
 QString schemaOfFile(const QString &fileName);
 
-// Statement text with ?1, ?2 ... (or plain ?) turned into $1, $2 ...;
-// `count` gets the highest number used.
+// Statement text with ?1, ?2 ... (or plain ?) turned into $1, $2 ..., and
+// the order written (rowid) named as this engine's column; `count` gets the
+// highest number used.
 QString numberedParameters(const QString &sql, int *count);
 
 } // namespace store

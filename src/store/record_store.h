@@ -223,7 +223,9 @@ public:
     // select text). Select texts use the plain SQL every engine reads: names
     // as the catalogue spells them (letter case aside), text compared
     // without regard to letter case, dates as 'yyyy-mm-dd', standard
-    // functions (count, sum, coalesce).
+    // functions (count, sum, coalesce, abs, CASE), and rowid for the order
+    // the records of a table were written in (to sort by, not to keep: its
+    // values differ between engines and after moving a shop).
     QueryView(Database &db, const QString &selectText, const QStringList &parameters);
     ~QueryView();
     QueryView(const QueryView &) = delete;

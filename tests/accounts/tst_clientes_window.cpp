@@ -67,6 +67,9 @@ private slots:
     void browsingWrapsWithItsMessages();
     void vatListIsFilledOnce();
     void enterAndArrowsFollowTheRing();
+    void opensWithAnEmptyVatBox();
+    void vatTypedOnAFreshWindowIsUpperCased();
+    void wrongTaxNumberAsksBeforeSaving();
 
 private:
     QLineEdit *box(int n) const { return m_window->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(n)); }
@@ -92,7 +95,7 @@ void TestClientesWindow::init()
     store::DatabaseFolder::setCurrent(m_folder->path);
     services::setToday(QDate(2026, 12, 11));
     m_messages = std::make_unique<MessagesGuard>();
-    storeCustomer(m_folder->folder(), {"0001", "GOMEZ JUAN", "20-17345678-4", "MONOTRIBUTO", "HABILITADA", "150,5", "01/12/2026"});
+    storeCustomer(m_folder->folder(), {"0001", "GOMEZ JUAN", "20-17345678-7", "MONOTRIBUTO", "HABILITADA", "150,5", "01/12/2026"});
     storeCustomer(m_folder->folder(), {"0002", "PEREZ ANA", "", "RESP. INSCRIPTO", "SUSPENDIDA", "", ""});
     storeCustomer(m_folder->folder(), {"0040", "ZAPATA LUIS", "27-22987654-1", "CONS. FINAL", "", "-20", ""});
     m_window = std::make_unique<Clientes>();
@@ -114,7 +117,7 @@ void TestClientesWindow::lookupShowsTheCustomer()
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("Text17"))->text(), QStringLiteral("11/12/2026"));
     lookUp(QStringLiteral("0001"));
     QCOMPARE(box(2)->text(), QStringLiteral("GOMEZ JUAN"));
-    QCOMPARE(box(3)->text(), QStringLiteral("20-17345678-4"));
+    QCOMPARE(box(3)->text(), QStringLiteral("20-17345678-7"));
     QCOMPARE(m_window->findChild<QComboBox *>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("MONOTRIBUTO"));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Label13"))->text(), QStringLiteral("150,50"));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Label15"))->text(), QStringLiteral("01/12/2026"));
@@ -364,6 +367,51 @@ void TestClientesWindow::enterAndArrowsFollowTheRing()
     box(11)->setFocus();
     QTest::keyClick(box(11), Qt::Key_Return);  // the end of the ring: nothing
     QCOMPARE(QApplication::focusWidget(), box(11));
+}
+
+void TestClientesWindow::opensWithAnEmptyVatBox()
+{
+    auto *combo = m_window->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QCOMPARE(combo->currentText(), QString());
+    QCOMPARE(combo->count(), 5);
+}
+
+void TestClientesWindow::vatTypedOnAFreshWindowIsUpperCased()
+{
+    button("cmdAgregar")->click();
+    auto *combo = m_window->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    combo->lineEdit()->setFocus();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("mi categoria"));
+    button("cmdGrabar")->click();
+    QCOMPARE(storedField(m_folder->folder(), QStringLiteral("0041"), QStringLiteral("TIPO_IVA")),
+             QStringLiteral("MI CATEGORIA"));
+}
+
+// A tax number whose check digit is wrong is saved only after a Yes; the
+// question names the digit it should have.
+void TestClientesWindow::wrongTaxNumberAsksBeforeSaving()
+{
+    lookUp(QStringLiteral("0001"));
+    box(3)->setText(QStringLiteral("20-17345678-4"));
+    m_messages->fake->shown.clear();
+    m_messages->fake->answers = {services::Answer::No};
+    button("cmdGrabar")->click();
+    QCOMPARE(m_messages->fake->shown.size(), 1);
+    QVERIFY(m_messages->fake->shown[0].text.contains(QStringLiteral("debería ser 7")));
+    QCOMPARE(storedField(m_folder->folder(), QStringLiteral("0001"), QStringLiteral("CUIT")),
+             QStringLiteral("20-17345678-7"));
+
+    m_messages->fake->answers = {services::Answer::Yes};
+    button("cmdGrabar")->click();
+    QCOMPARE(storedField(m_folder->folder(), QStringLiteral("0001"), QStringLiteral("CUIT")),
+             QStringLiteral("20-17345678-4"));
+
+    // A DNI of eight digits is not checked.
+    box(3)->setText(QStringLiteral("17345678"));
+    m_messages->fake->shown.clear();
+    button("cmdGrabar")->click();
+    QCOMPARE(m_messages->fake->shown.size(), 1);
+    QCOMPARE(m_messages->fake->shown[0].title, QStringLiteral("Guardar"));
 }
 
 QTEST_MAIN(TestClientesWindow)

@@ -1,4 +1,5 @@
 #include "record_picker.h"
+#include "ui_record_picker.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/twips.h"
@@ -6,14 +7,11 @@
 
 #include <QAbstractTableModel>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
@@ -78,6 +76,7 @@ private:
 } // namespace
 
 struct RecordPicker::Private {
+    Ui::RecordPicker form;
     Design design;
     QStringList fields;
     int searchColumn = 0;
@@ -103,10 +102,7 @@ struct RecordPicker::Private {
 RecordPicker::RecordPicker(const Design &design, QWidget *parent) : QDialog(parent), d(std::make_unique<Private>())
 {
     d->design = design;
-    setObjectName(design.objectName);
-    setWindowTitle(design.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
     if (design.background.isValid()) {
         setAutoFillBackground(true);
         QPalette p = palette();
@@ -139,23 +135,15 @@ RecordPicker::RecordPicker(const Design &design, QWidget *parent) : QDialog(pare
     }
     d->model = new RowsModel(headings, std::move(rows), this);
 
-    auto *label = new QLabel(QStringLiteral("Buscar:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    d->search = new QLineEdit(this);
-    d->search->setObjectName(QStringLiteral("Text1"));
-    label->setBuddy(d->search);
+    d->form.setupUi(this);
+    // The form's own name gives way to the picker's.
+    setObjectName(design.objectName);
+    setWindowTitle(design.caption);
+    d->search = d->form.Text1;
     setupField(d->search, FieldOptions{true, false, true});
-
-    d->view = new QTableView(this);
-    d->view->setObjectName(QStringLiteral("MSFlexGrid1"));
+    d->view = d->form.MSFlexGrid1;
     d->view->setModel(d->model);
-    d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    d->view->setSelectionMode(QAbstractItemView::SingleSelection);
-    d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    d->view->setTabKeyNavigation(false);
-    d->view->verticalHeader()->hide();
     d->view->verticalHeader()->setDefaultSectionSize(d->view->fontMetrics().height() + 4);
-    d->view->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < d->fields.size(); ++c) {
         const int width = c < design.columns.size() ? design.columns[c].widthTwips : 0;
         if (width > 0)
@@ -164,36 +152,16 @@ RecordPicker::RecordPicker(const Design &design, QWidget *parent) : QDialog(pare
             d->view->setColumnHidden(c, true);
     }
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(label);
-    top->addWidget(d->search, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(d->view, 1);
-
     if (design.buttons) {
-        auto *row = new QHBoxLayout;
-        const struct {
-            const char *name;
-            const char *caption;
-            void (RecordPicker::*slot)();
-        } buttons[] = {
-            {"cmdSalir", "ESC = Salir", nullptr},
-            {"cmdAgregar", "2 = Agregar", &RecordPicker::add},
-            {"cmdModificar", "3 = Modificar", &RecordPicker::modify},
-            {"cmdBorrar", "4 = Borrar", &RecordPicker::remove},
-        };
-        for (const auto &b : buttons) {
-            auto *button = new QPushButton(QString::fromLatin1(b.caption), this);
-            button->setObjectName(QString::fromLatin1(b.name));
+        for (QPushButton *button : d->form.buttonRow->findChildren<QPushButton *>())
             setupButton(button);
-            if (b.slot)
-                connect(button, &QPushButton::clicked, this, b.slot);
-            else
-                connect(button, &QPushButton::clicked, this, &RecordPicker::reject);
-            row->addWidget(button);
-        }
-        layout->addLayout(row);
+        connect(d->form.cmdSalir, &QPushButton::clicked, this, &RecordPicker::reject);
+        connect(d->form.cmdAgregar, &QPushButton::clicked, this, &RecordPicker::add);
+        connect(d->form.cmdModificar, &QPushButton::clicked, this, &RecordPicker::modify);
+        connect(d->form.cmdBorrar, &QPushButton::clicked, this, &RecordPicker::remove);
+    } else {
+        delete d->form.buttonRow;
+        d->form.buttonRow = nullptr;
     }
 
     onKey(d->search, Qt::Key_Return, [this] {
