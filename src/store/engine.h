@@ -120,8 +120,10 @@ struct Database::Impl {
     // The column that keeps the order records were written in (a growing
     // whole number unique in its table).
     virtual QString orderColumn() const = 0;
-    // Appended to an INSERT so that insertedOrder() can tell the new record.
-    virtual QString insertSuffix() const = 0;
+    // Whether an INSERT or UPDATE can return the record as stored (a
+    // RETURNING clause naming the order column and then the fields), saving
+    // the read that would follow it.
+    virtual bool writesReturnRow() const = 0;
     // The order column of the record the insert just run (its cursor, already
     // stepped once; `row` tells whether that step returned a row) added.
     virtual qint64 insertedOrder(Cursor &insert, bool row) = 0;

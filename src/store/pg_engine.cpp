@@ -208,13 +208,12 @@ private:
     {
         if (m_result)
             return;
-        std::vector<QByteArray> values = m_values;
-        std::vector<bool> nulls = m_nulls;
-        if (int(values.size()) < m_count) {
-            values.resize(size_t(m_count));
-            nulls.resize(size_t(m_count), true);
+        // Unbound parameters are null.
+        if (int(m_values.size()) < m_count) {
+            m_values.resize(size_t(m_count));
+            m_nulls.resize(size_t(m_count), true);
         }
-        m_result = m_db.execPrepared(m_sql, values, nulls, file, m_write);
+        m_result = m_db.execPrepared(m_sql, m_name, m_generation, m_values, m_nulls, file, m_write);
         m_row = -1;
     }
 
@@ -222,6 +221,8 @@ private:
     QString m_sql;
     bool m_write = false;
     int m_count = 0;
+    QByteArray m_name;     // of the statement prepared on the server
+    int m_generation = -1; // the connection it was prepared on
     std::vector<QByteArray> m_values;
     std::vector<bool> m_nulls;
     PGresult *m_result = nullptr;
@@ -356,6 +357,7 @@ void PgDatabase::connect()
     PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     lost = false;
     prepared.clear();
+    ++generation;
     // Dates travel as yyyy-mm-dd, numbers in their shortest exact form.
     execSimple(QStringLiteral("SET datestyle TO 'ISO, DMY'; SET extra_float_digits TO 1; "
                               "SET lock_timeout TO 0; SET statement_timeout TO 0"));
@@ -513,14 +515,16 @@ void PgDatabase::execSimple(const QString &sql, int file, bool mayWait)
     PQclear(r);
 }
 
-PGresult *PgDatabase::execPrepared(const QString &sql, const std::vector<QByteArray> &values,
-                                   const std::vector<bool> &nulls, int file, bool mayWait)
+PGresult *PgDatabase::execPrepared(const QString &sql, QByteArray &name, int &preparedOn,
+                                   const std::vector<QByteArray> &values, const std::vector<bool> &nulls, int file,
+                                   bool mayWait)
 {
     refuseDuringWait();
     ensureConnected();
-    auto it = prepared.constFind(sql);
-    QByteArray name;
-    if (it == prepared.constEnd()) {
+    auto it = preparedOn == generation ? prepared.constEnd() : prepared.constFind(sql);
+    if (preparedOn == generation) {
+        // The cursor knows its statement on this connection.
+    } else if (it == prepared.constEnd()) {
         name = "torvi_" + QByteArray::number(++namesGiven);
         int count = 0;
         const QByteArray text = numberedParameters(sql, &count).toUtf8();
@@ -533,8 +537,10 @@ PGresult *PgDatabase::execPrepared(const QString &sql, const std::vector<QByteAr
             fail(r, sql, file, cancelled);
         PQclear(r);
         prepared.insert(sql, name);
+        preparedOn = generation;
     } else {
         name = it.value();
+        preparedOn = generation;
     }
     std::vector<const char *> pointers(values.size());
     for (size_t i = 0; i < values.size(); ++i)
@@ -732,7 +738,8 @@ void PgDatabase::beginWork(bool unit)
         return;
     }
     if (state != QLatin1String("55P03")) {
-        PQexec(conn, "ROLLBACK");
+        if (PQstatus(conn) == CONNECTION_OK)
+            PQclear(PQexec(conn, "ROLLBACK"));
         fail(r, lockAll, -1);
     }
     PQclear(r);

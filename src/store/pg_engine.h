@@ -34,6 +34,7 @@ struct PgDatabase final : Database::Impl {
     QHash<QString, QByteArray> prepared;  // statement text -> name on the server
     QHash<QString, bool> knownTables;     // "file/table" (lower case) found
     int namesGiven = 0;
+    int generation = 0;  // counts the connections made (after a lost one, a new one)
     quint64 versions = 0;
     bool implicitWork = false;  // beginWork(false): the write runs on its own
     bool lost = false;          // the connection broke: reconnect before the next call
@@ -64,8 +65,11 @@ struct PgDatabase final : Database::Impl {
     // Runs a prepared statement; `mayWait` statements can wait for other
     // workstations (writes and locks): they call the waiting hook and give up
     // after busyWaitLimit().
-    PGresult *execPrepared(const QString &sql, const std::vector<QByteArray> &values,
-                           const std::vector<bool> &nulls, int file, bool mayWait);
+    // `name` and `preparedOn` are the caller's memory of the statement's
+    // name on the server and the connection (generation) it was prepared on.
+    PGresult *execPrepared(const QString &sql, QByteArray &name, int &preparedOn,
+                           const std::vector<QByteArray> &values, const std::vector<bool> &nulls, int file,
+                           bool mayWait);
     // Throws the StoreError for a failed result (freeing it), in the shop's
     // words, naming the file (-1: the whole unit).
     [[noreturn]] void fail(PGresult *result, const QString &what, int file, bool cancelledByUs = false);
@@ -78,7 +82,7 @@ struct PgDatabase final : Database::Impl {
     bool fileWritable(int file) override;
     QString quoteName(const QString &name) const override;
     QString orderColumn() const override { return QStringLiteral("torvi_orden"); }
-    QString insertSuffix() const override { return QStringLiteral(" RETURNING torvi_orden"); }
+    bool writesReturnRow() const override { return true; }
     qint64 insertedOrder(Cursor &insert, bool row) override;
     void beginWork(bool unit) override;
     void commitWork() override;

@@ -46,7 +46,7 @@ struct SqliteDatabase final : Database::Impl {
     bool fileWritable(int file) override;
     QString quoteName(const QString &name) const override;
     QString orderColumn() const override { return QStringLiteral("rowid"); }
-    QString insertSuffix() const override { return {}; }
+    bool writesReturnRow() const override { return false; }
     qint64 insertedOrder(Cursor &insert, bool row) override;
     void beginWork(bool unit) override;
     void commitWork() override;

@@ -1,5 +1,7 @@
 #include "table_view_impl.h"
 
+#include <optional>
+
 // Writing through a view: AddNew and Edit, the values set, Update (one
 // INSERT, or one UPDATE of exactly the fields set), Delete.
 namespace store {
@@ -78,6 +80,11 @@ void TableView::update()
 
     WriteScope scope(d->db);
     qint64 written = 0;
+    // The record as stored, where the engine returns it with the write.
+    QString returning;
+    if (d->db.writesReturnRow())
+        returning = QStringLiteral(" RETURNING ") + d->columns;
+    std::optional<std::vector<QVariant>> stored;
     if (d->mode == Impl::Mode::Adding) {
         QStringList names, marks;
         int n = 0;
@@ -89,13 +96,15 @@ void TableView::update()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(d->table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))
-            + d->db.insertSuffix();
+            + returning;
         Statement q(d->db, sql, d->file);
         n = 0;
         for (const auto &[i, v] : d->pending)
             q.bind(++n, v);
         const bool row = q.step();
         written = d->db.insertedOrder(q.cursor(), row);
+        if (row && !returning.isEmpty())
+            stored = d->readRow(q);
     } else {
         if (!d->pending.empty()) {
             quint64 mask = 0;
@@ -108,8 +117,9 @@ void TableView::update()
                 for (const auto &[i, v] : d->pending)
                     sets << QStringLiteral("%1 = ?%2").arg(d->db.quoteName(d->def->fields[i].name)).arg(++n);
                 id = d->db.statementId(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
-                                       .arg(d->table, sets.join(QStringLiteral(", ")), d->order)
-                                       .arg(n + 1));
+                                           .arg(d->table, sets.join(QStringLiteral(", ")), d->order)
+                                           .arg(n + 1)
+                                       + returning);
                 d->updateIds.insert(mask, id);
             }
             Statement q(d->db, id, d->file);
@@ -117,7 +127,9 @@ void TableView::update()
             for (const auto &[i, v] : d->pending)
                 q.bind(++n, v);
             q.bind(n + 1, d->editRowid);
-            q.step();
+            const bool row = q.step();
+            if (row && !returning.isEmpty())
+                stored = d->readRow(q);
             if (q.changes() == 0)
                 throw StoreError(StoreError::Kind::NoRecord,
                                  QStringLiteral("Otra estación borró el registro de %1 que se estaba modificando (%2). "
@@ -141,6 +153,12 @@ void TableView::update()
         return;
     }
     d->cancelEdit();
+    if (stored) {
+        d->ahead.clear();
+        d->becomeCurrent(written, std::move(*stored));
+        d->stamp(d->db.knownVersion(d->file), monotonicNs(), g_processWrites.load());
+        return;
+    }
     Statement q(d->db, d->sql.byRowid, d->file);
     q.bind(1, written);
     if (!d->load(q))
