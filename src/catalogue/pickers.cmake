@@ -9,5 +9,5 @@ list(APPEND CATALOGUE_UI_SOURCES
   barcode_view.cpp barcode_view.h
   window_helpers.cpp window_helpers.h
   codigo_barras_ticket.cpp codigo_barras_ticket.h
-  entrar_buscar.cpp entrar_buscar.h
+  entrar_buscar.cpp entrar_buscar.h entrar_buscar.ui
 )
