@@ -9,6 +9,6 @@ list(APPEND CATALOGUE_UI_SOURCES
   article_table.cpp article_table.h
   barcode_view.cpp barcode_view.h
   window_helpers.cpp window_helpers.h
-  codigo_barras_ticket.cpp codigo_barras_ticket.h
+  codigo_barras_ticket.cpp codigo_barras_ticket.h codigo_barras_ticket.ui
   entrar_buscar.cpp entrar_buscar.h entrar_buscar.ui
 )
