@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "sales/fiscal_printer.h"
+#include "sales/item_grid_rules.h"
 #include "store/catalogue.h"
 #include "store/database_folder.h"
 #include "store/record_store.h"
@@ -82,12 +83,14 @@ QStringList remitoLines(const RemitoPrint &note)
     return lines;
 }
 
-void printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note)
+sales::PrintOutcome printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note)
 {
-    printer.AbrirNoFiscal();
+    sales::FiscalDocumentRun run(printer);
+    run.send("AbrirNoFiscal", [&] { return printer.AbrirNoFiscal(); });
     for (const QString &line : remitoLines(note))
-        printer.LineaNoFiscal(line);
-    printer.CerrarNoFiscal();
+        run.send("LineaNoFiscal", [&] { return printer.LineaNoFiscal(line); });
+    run.send("CerrarNoFiscal", [&] { return printer.CerrarNoFiscal(); });
+    return run.finish();
 }
 
 DeliveryNoteFiles::DeliveryNoteFiles(const store::DatabaseFolder &folder)
@@ -100,7 +103,7 @@ DeliveryNoteFiles::DeliveryNoteFiles(const store::DatabaseFolder &folder)
 
 DeliveryNoteFiles::~DeliveryNoteFiles() = default;
 
-QString DeliveryNoteFiles::problem(const sales::Document &note) const
+QString DeliveryNoteFiles::headerProblem(const sales::Document &note) const
 {
     if (note.number.trimmed().isEmpty())
         return QStringLiteral("Falta el número del remito: presione Enter en el número para tomar uno nuevo.");
@@ -109,18 +112,28 @@ QString DeliveryNoteFiles::problem(const sales::Document &note) const
     if (!m_customers->seek(note.customerCode))
         return QStringLiteral("El cliente %1 no está en la Base de Datos: el remito no se puede cargar a su cuenta.")
             .arg(note.customerCode.trimmed());
+    return {};
+}
+
+QString DeliveryNoteFiles::problem(const sales::Document &note) const
+{
+    if (const QString header = headerProblem(note); !header.isEmpty())
+        return header;
     if (note.lines.isEmpty())
         return QStringLiteral("El remito no tiene artículos.");
     for (qsizetype i = 0; i < note.lines.size(); ++i) {
         const sales::DocumentLine &line = note.lines.at(i);
-        const std::pair<QString, QString> values[] = {{line.quantity, QStringLiteral("la cantidad")},
-                                                      {line.unitPrice, QStringLiteral("el precio")},
-                                                      {line.total, QStringLiteral("el importe")}};
-        for (const auto &[value, what] : values)
-            if (!fmt::parseNumber(value))
-                return QStringLiteral("Artículo %1 (%2): %3 «%4» no es un número.")
-                    .arg(i + 1)
-                    .arg(line.code, what, value);
+        sales::GridRow row;
+        row.code = line.code;
+        row.description = line.description;
+        row.mark = line.mark;
+        row.quantity = line.quantity;
+        row.unitPrice = line.unitPrice;
+        row.total = line.total;
+        if (!row.isFilled())
+            return QStringLiteral("El renglón %1 del remito no tiene artículo.").arg(i + 1);
+        if (const auto p = sales::checkRow(int(i), row))
+            return p->message;
     }
     if (!fmt::parseNumber(note.total))
         return QStringLiteral("El total del remito «%1» no es un número.").arg(note.total);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/documents.h"
+#include "sales/ticket_printing.h"
 
 #include <QChar>
 #include <QList>
@@ -69,8 +70,10 @@ struct RemitoPrint {
 QStringList remitoLines(const RemitoPrint &note);
 
 // NoFiscalRemito: AbrirNoFiscal, every line with LineaNoFiscal,
-// CerrarNoFiscal.
-void printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note);
+// CerrarNoFiscal, as one document. The first operation the printer refuses
+// ends it: nothing more is sent and the document left open is cancelled
+// (see sales::FiscalDocumentRun); the outcome says what happened.
+sales::PrintOutcome printRemito(sales::PrinterFiscal &printer, const RemitoPrint &note);
 
 // ---- Storing and charging ---------------------------------------------------
 
@@ -100,10 +103,13 @@ public:
     sales::DocumentTables &documents() const { return *m_documents; }
 
     // What must be there before a note is printed, stored or charged: a
-    // number, a customer code of a stored customer, at least one row, and a
-    // quantity, price and total that are numbers on every row. Returns the
-    // operator's message for the first thing missing, or empty.
+    // number, a customer code of a stored customer (headerProblem), at least
+    // one row, and on every row a quantity and price the item grid accepts
+    // with the line total they make (sales::checkRow; rows are counted as
+    // the note's lines). Returns the operator's message for the first thing
+    // missing, or empty.
     QString problem(const sales::Document &note) const;
+    QString headerProblem(const sales::Document &note) const;
 
     // The address of the customer stored under `code`, sought again (empty
     // when there is no such customer).

@@ -335,7 +335,7 @@ QString FiscalEmulator::lineaNoFiscal(const QStringList &args, Step &step, DocTy
     const QString reason = requireDocument(step, type);
     if (!reason.isEmpty())
         return reason;
-    step.lines << visible(args.at(0));
+    step.lines << tape::nonFiscalLine(args.at(0));
     return {};
 }
 

@@ -44,7 +44,8 @@ namespace sales {
 // header line "<KIND> Nº <number>  dd/mm/yyyy hh:mm:ss"; item lines show the
 // description and quantity, unit price, VAT rate and amount as numbers with
 // decimal comma; subtotal, payment and close follow; non-fiscal lines are
-// written as received. Control characters are written as <XX> (hex) so that
+// written as received, less the attribute character (241, 242) that may
+// lead them (see tape::nonFiscalLine). Control characters are written as <XX> (hex) so that
 // they stay visible. Refusals are written as "*** RECHAZADO: Command(args)
 // - reason". Z and X closes print the day's totals; Z then sets them to zero
 // and counts one more Z, X leaves them.

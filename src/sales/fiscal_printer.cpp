@@ -114,19 +114,19 @@ bool PrinterFiscal::CancelarComprobante()
     return send(QStringLiteral("CancelarComprobante"));
 }
 
-void PrinterFiscal::AbrirNoFiscal()
+bool PrinterFiscal::AbrirNoFiscal()
 {
-    send(QStringLiteral("AbrirNoFiscal"));
+    return send(QStringLiteral("AbrirNoFiscal"));
 }
 
-void PrinterFiscal::LineaNoFiscal(const QString &line)
+bool PrinterFiscal::LineaNoFiscal(const QString &line)
 {
-    send(QStringLiteral("LineaNoFiscal"), {line});
+    return send(QStringLiteral("LineaNoFiscal"), {line});
 }
 
-void PrinterFiscal::CerrarNoFiscal()
+bool PrinterFiscal::CerrarNoFiscal()
 {
-    send(QStringLiteral("CerrarNoFiscal"));
+    return send(QStringLiteral("CerrarNoFiscal"));
 }
 
 } // namespace sales

@@ -14,9 +14,7 @@
 // (quantity x1000 as "00000000", unit price x100 as "0000000", VAT rate x100
 // as "0000") and replace "Ñ" by "¥" in descriptions before calling.
 //
-// Results: true when the printer accepted the command. The non-fiscal
-// operations report nothing to the caller, as the delivery note expects; the
-// device still sees and checks them.
+// Results: true when the printer accepted the command.
 namespace sales {
 
 class PrinterFiscal {
@@ -69,9 +67,9 @@ public:
     bool CancelarComprobante();
 
     // ---- Non-fiscal document (delivery note) ----
-    void AbrirNoFiscal();
-    void LineaNoFiscal(const QString &line);
-    void CerrarNoFiscal();
+    bool AbrirNoFiscal();
+    bool LineaNoFiscal(const QString &line);
+    bool CerrarNoFiscal();
 };
 
 } // namespace sales

@@ -29,6 +29,12 @@ QString visible(const QString &text)
     return out;
 }
 
+QString nonFiscalLine(const QString &line)
+{
+    const bool attribute = !line.isEmpty() && (line.at(0) == QChar(241) || line.at(0) == QChar(242));
+    return visible(attribute ? line.mid(1) : line);
+}
+
 QString describe(const QString &name, const QStringList &args)
 {
     QStringList quoted;

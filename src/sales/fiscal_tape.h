@@ -15,6 +15,11 @@ inline constexpr int kWidth = 40;
 QString ruleLine();
 // Control characters as <XX> (hex), so that they show on the tape.
 QString visible(const QString &text);
+// A line of a non-fiscal document as the paper shows it. A first character
+// of code 241 or 242 is the printer's attribute for the line (emphasised,
+// large): it prints no character of its own, so the tape shows the line's
+// text without it. Control characters as in visible().
+QString nonFiscalLine(const QString &line);
 // A command as the tape shows it: Name("arg1", "arg2"), made visible.
 QString describe(const QString &name, const QStringList &args);
 // left and right on one line, right ending at the tape width when they fit.

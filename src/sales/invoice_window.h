@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+namespace Ui {
+class InvoiceWindow;
+}
 
 namespace store {
 class Database;
@@ -48,15 +48,15 @@ struct InvoiceWindowKind {
 //                            typed by hand).
 //   "Text4"   "Ape. y Nom.:" name; Enter: Combo1.
 //   "Combo1"  "IVA:"         VAT category text, an editable field without a
-//                            list; shows "Combo1" until a customer is loaded
-//                            or a text typed. Enter and Down: Text5; Up:
-//                            Text4.
+//                            list; empty until a customer is loaded or a
+//                            text typed. Enter and Down: Text5; Up: Text4.
 //   "Text5"   "CUIT:"        tax or identity number; Enter: the first code.
 //   "Option1" "Contado", "Option2" "Cta.Cte.": the sale condition, Contado
 //             when the window opens; it reaches neither printer nor copy.
 //   "cmdPrueba" (no caption, above the right end of the grid): prints the
 //             fixed test ticket-invoice; nothing is read or stored.
-// The grid keeps the hidden columns Text30 (VAT rate) and Text31 (price
+// The form is invoice_window.ui (drawn as TicketA; TicketN takes its own
+// names and title). The grid keeps the hidden columns Text30 (VAT rate) and Text31 (price
 // without VAT). Blanquear keeps the customer block for the next document.
 // The address lines of the document come from the customer whose code
 // stands in Text7 when it is printed (blank when there is none).
@@ -95,7 +95,7 @@ protected:
     DocumentTables::StoreMode storeMode() const override;
 
 private:
-    void buildCustomerBlock();
+    void wireCustomerBlock();
     // The customer as printed: name and number from the block, address from
     // the customer record of the code in Text7.
     InvoiceCustomer printedCustomer();
@@ -104,13 +104,7 @@ private:
     std::unique_ptr<store::Database> m_customersDb;
     std::unique_ptr<store::TableView> m_customers;  // keyed, index COD_CLIENT
 
-    QLineEdit *m_text7 = nullptr;
-    QLineEdit *m_text4 = nullptr;
-    QLineEdit *m_combo1 = nullptr;
-    QLineEdit *m_text5 = nullptr;
-    QRadioButton *m_option1 = nullptr;
-    QRadioButton *m_option2 = nullptr;
-    QPushButton *m_cmdPrueba = nullptr;
+    std::unique_ptr<Ui::InvoiceWindow> m_ui;
 
     // The customer of the loaded document, as stored.
     Document m_loadedCustomer;

@@ -7,6 +7,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/pausa.h"
 #include "common/ui/twips.h"
+#include "sales/key_hold.h"
 #include "store/database_folder.h"
 #include "store/record_store.h"
 
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <exception>
 
 namespace sales {
 
@@ -70,45 +70,28 @@ struct ItemGrid::Row {
     QLineEdit *fields[kColumns] = {};
 };
 
-struct ItemGrid::HeldKey {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-    bool autoRepeat;
-    quint16 count;
-};
-
-namespace {
-
-// Holds the keys typed during a pause of the grid for the lifetime of the
-// object. When the pause ends by a failure, the held keys are dropped.
-class KeyHold {
-public:
-    explicit KeyHold(std::function<void(bool)> hold) : m_hold(std::move(hold)) { m_hold(true); }
-    ~KeyHold() { m_hold(false); }
-    KeyHold(const KeyHold &) = delete;
-    KeyHold &operator=(const KeyHold &) = delete;
-
-private:
-    std::function<void(bool)> m_hold;
-};
-
-} // namespace
-
-ItemGrid::ItemGrid(ItemGridOptions options, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options))
+ItemGrid::ItemGrid(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ItemGrid"));
-    m_articlesDb = store::DatabaseFolder::current().open(store::files::Articulos);
-    m_articles = std::make_unique<store::TableView>(*m_articlesDb, QStringLiteral("Articulos"));
-    m_articles->setIndex(QStringLiteral("art"));
+    m_keys = new KeyHold(this);
     buildRows();
 }
 
-ItemGrid::~ItemGrid()
+ItemGrid::ItemGrid(ItemGridOptions options, QWidget *parent) : ItemGrid(parent)
 {
-    if (m_holding > 0)
-        qApp->removeEventFilter(this);
+    configure(std::move(options));
+}
+
+ItemGrid::~ItemGrid() = default;
+
+void ItemGrid::configure(ItemGridOptions options)
+{
+    m_options = std::move(options);
+    if (m_options.vatColumns)
+        addHiddenColumns();
+    m_articlesDb = store::DatabaseFolder::current().open(store::files::Articulos);
+    m_articles = std::make_unique<store::TableView>(*m_articlesDb, QStringLiteral("Articulos"));
+    m_articles->setIndex(QStringLiteral("art"));
 }
 
 QString ItemGrid::cellName(Column column, int row)
@@ -118,12 +101,7 @@ QString ItemGrid::cellName(Column column, int row)
 
 void ItemGrid::buildRows()
 {
-    QFont bold = font();
-    bold.setBold(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, Qt::blue);
-    colours.setColor(QPalette::WindowText, Qt::blue);
-    colours.setColor(QPalette::Base, Qt::white);
+    const QString gridRole = QStringLiteral("grid");
 
     // Headings over the visible columns.
     int x = kLabelWidth;
@@ -134,7 +112,7 @@ void ItemGrid::buildRows()
         const ColumnDef &def = kColumnDefs[c];
         if (def.width == 0)
             continue;
-        left[c] = x;
+        left[size_t(c)] = x;
         auto *heading = new QLabel(QString::fromUtf8(def.heading), this);
         heading->setGeometry(ui::twips(x), 0, ui::twips(def.width), ui::twipsY(kHeadingHeight));
         x += def.width;
@@ -170,32 +148,49 @@ void ItemGrid::buildRows()
         const int h = ui::twipsY(kRowPitch * (r + 1)) - y;
         row.label = new QLabel(QString::number(r + 1), m_frame);
         row.label->setObjectName(QStringLiteral("It_%1").arg(r));
-        row.label->setFont(bold);
-        row.label->setPalette(colours);
+        row.label->setProperty("torviRole", gridRole);
         row.label->setGeometry(0, y, ui::twips(kLabelWidth), h);
         for (int c = 0; c < kColumns; ++c) {
             const ColumnDef &def = kColumnDefs[c];
-            const bool hidden = def.width == 0;
-            if (hidden && !m_options.vatColumns)
+            if (def.width == 0)
                 continue;
-            auto *f = new QLineEdit(m_frame);
-            f->setObjectName(QString::fromLatin1(def.array) + QLatin1Char('_') + QString::number(r));
-            f->setProperty(kRowProperty, r);
-            f->setProperty(kColumnProperty, c);
-            f->setFont(bold);
-            f->setPalette(colours);
-            f->setAlignment(def.align | Qt::AlignVCenter);
-            f->setTextMargins(1, 0, 1, 0);
-            if (hidden) {
-                f->hide();
-            } else {
-                f->setGeometry(ui::twips(left[size_t(c)]), y, ui::twips(def.width), h);
-            }
+            QLineEdit *f = newCell(r, c);
+            f->setGeometry(ui::twips(left[size_t(c)]), y, ui::twips(def.width), h);
             row.fields[c] = f;
         }
         wireRow(r);
     }
     setFixedSize(ui::twips(rowsWidth + kScrollWidth), ui::twipsY(kHeadingHeight + kViewportHeight));
+}
+
+QLineEdit *ItemGrid::newCell(int r, int c)
+{
+    const ColumnDef &def = kColumnDefs[c];
+    auto *f = new QLineEdit(m_frame);
+    f->setObjectName(QString::fromLatin1(def.array) + QLatin1Char('_') + QString::number(r));
+    f->setProperty(kRowProperty, r);
+    f->setProperty(kColumnProperty, c);
+    f->setProperty("torviRole", QStringLiteral("grid"));
+    f->setAlignment(def.align | Qt::AlignVCenter);
+    f->setTextMargins(1, 0, 1, 0);
+    return f;
+}
+
+void ItemGrid::addHiddenColumns()
+{
+    for (int r = 0; r < kGridRows; ++r) {
+        Row &row = m_rows[size_t(r)];
+        for (Column column : {Column::VatRate, Column::NetPrice}) {
+            const int c = columnIndex(column);
+            if (row.fields[c])
+                continue;
+            QLineEdit *f = newCell(r, c);
+            f->hide();
+            ui::setupField(f, ui::FieldOptions{false, true, true});
+            f->installEventFilter(this);
+            row.fields[c] = f;
+        }
+    }
 }
 
 void ItemGrid::wireRow(int r)
@@ -269,10 +264,10 @@ void ItemGrid::Blanquear()
 void ItemGrid::Pausa()
 {
     {
-        KeyHold hold([this](bool on) { holdKeys(on); });
+        KeyHold::Scope hold(*m_keys);
         wait(kPauseMs);
     }
-    replayHeldKeys();
+    m_keys->replay();
 }
 
 void ItemGrid::wait(int milliseconds) { ui::Pausa(milliseconds); }
@@ -332,7 +327,7 @@ void ItemGrid::lookUpArticle(int r)
 
     focusCell(Column::UnitPrice, r);
     {
-        KeyHold hold([this](bool on) { holdKeys(on); });
+        KeyHold::Scope hold(*m_keys);
         wait(kPauseMs);
         // The Enter the grid sends goes to the field that has the focus; if
         // something else took it meanwhile, the line waits for its own Enter.
@@ -340,7 +335,7 @@ void ItemGrid::lookUpArticle(int r)
         if (priceField->window()->focusWidget() == priceField)
             totalLine(r);
     }
-    replayHeldKeys();
+    m_keys->replay();
 }
 
 void ItemGrid::totalLine(int r)
@@ -376,13 +371,13 @@ void ItemGrid::moveOn(int r)
         // One page down, as a Page Down on the scroll bar does.
         m_scroll->setFocus();
         m_scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        KeyHold hold([this](bool on) { holdKeys(on); });
+        KeyHold::Scope hold(*m_keys);
         wait(kPauseMs);
     }
     focusCell(Column::Code, next);
     // Keys typed meanwhile go to the next code (within a lookup, the lookup
     // replays them when it is done).
-    replayHeldKeys();
+    m_keys->replay();
 }
 
 void ItemGrid::priceFromList(int r)
@@ -505,9 +500,8 @@ int ItemGrid::loadLines(const QList<DocumentLine> &lines)
         cell(Column::Code, r)->setText(l.code);
         cell(Column::Description, r)->setText(l.description);
         cell(Column::Quantity, r)->setText(l.quantity);
-        cell(Column::UnitPrice, r)->setText(l.unitPrice);
-        const auto total = fmt::parseNumber(l.total);
-        cell(Column::Total, r)->setText(total ? fmt::formatNumber(*total, QStringLiteral("0.00")) : l.total);
+        cell(Column::UnitPrice, r)->setText(amountText(l.unitPrice));
+        cell(Column::Total, r)->setText(amountText(l.total));
         ++r;
     }
     return r;
@@ -525,7 +519,7 @@ std::optional<RowProblem> ItemGrid::firstProblem(bool focusIt)
     return p;
 }
 
-// ---- Focus, scrolling, held keys --------------------------------------------
+// ---- Focus, scrolling --------------------------------------------
 
 void ItemGrid::focusCell(Column column, int r)
 {
@@ -551,56 +545,9 @@ void ItemGrid::ensureVisible(int r)
         m_scroll->setValue(top + kRowPitch - kViewportHeight);
 }
 
-void ItemGrid::holdKeys(bool on)
-{
-    if (on) {
-        if (m_holding++ == 0)
-            qApp->installEventFilter(this);
-        return;
-    }
-    if (--m_holding == 0) {
-        qApp->removeEventFilter(this);
-        if (std::uncaught_exceptions() > 0)
-            m_held.clear();
-    }
-}
-
-void ItemGrid::replayHeldKeys()
-{
-    // One at a time from the front: a replayed Enter may start another
-    // lookup, which holds (at the back) and replays (from the front) itself.
-    while (m_holding == 0 && !m_held.empty()) {
-        const HeldKey k = m_held.front();
-        m_held.erase(m_held.begin());
-        QWidget *target = window()->focusWidget();
-        if (!target)
-            continue;
-        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
-        QCoreApplication::sendEvent(target, &release);
-    }
-}
-
 bool ItemGrid::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-
-    // While the grid pauses, the keys meant for its window wait.
-    if (m_holding > 0 && watched != this
-        && (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == window()) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (type == QEvent::ShortcutOverride)
-                event->accept();
-            else if (type == QEvent::KeyPress)
-                m_held.push_back({key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                                  static_cast<quint16>(key->count())});
-            return true;
-        }
-        return false;
-    }
 
     auto *field = qobject_cast<QLineEdit *>(watched);
     if (!field || !field->property(kRowProperty).isValid() || field->parentWidget() != m_frame)

@@ -23,6 +23,8 @@ class TableView;
 
 namespace sales {
 
+class KeyHold;
+
 // What one sales window's grid does differently from another's.
 struct ItemGridOptions {
     // The hidden columns Text30 (VAT rate) and Text31 (price without VAT)
@@ -38,6 +40,8 @@ struct ItemGridOptions {
 };
 
 // The item grid: thirty rows on which a sales window takes its articles.
+// A window's form places it as a promoted widget; the window then calls
+// configure() with its options before anything else.
 //
 // Controls (objectName):
 //   "Text10_<r>", "Text11_<r>", "Text3_<r>", "Text12_<r>", "Text13_<r>",
@@ -56,18 +60,30 @@ struct ItemGridOptions {
 // anywhere in the grid becomes ",".
 //
 // Keys typed while the grid pauses between a lookup and the line total
-// (Pausa) are held and delivered, in order, once the line is done and the
-// focus stands on the next code: the codes a scanner sends in a quick run
-// reach their own rows and never overwrite the price of the row in progress.
+// (Pausa) are held (KeyHold) and delivered, in order, once the line is done
+// and the focus stands on the next code: the codes a scanner sends in a
+// quick run reach their own rows and never overwrite the price of the row in
+// progress.
+//
+// Colours and fonts come from the application's style sheet: every cell
+// and row label carries the role "grid" (bold, blue on white).
 class ItemGrid : public QWidget {
     Q_OBJECT
 public:
     enum class Column { Code, Description, Mark, Quantity, UnitPrice, Total, VatRate, NetPrice };
 
-    // Opens the articles file of the current database folder (throws
-    // store::StoreError when it cannot) and builds the empty grid.
-    explicit ItemGrid(ItemGridOptions options = {}, QWidget *parent = nullptr);
+    // The thirty empty rows, without hidden columns and without the
+    // articles file: what a form builds. configure() makes it work.
+    explicit ItemGrid(QWidget *parent = nullptr);
+    // The grid configured at once (see configure()).
+    explicit ItemGrid(ItemGridOptions options, QWidget *parent = nullptr);
     ~ItemGrid() override;
+
+    // Takes the window's options, adds the hidden columns when they ask for
+    // them and opens the articles file of the current database folder
+    // (throws store::StoreError when it cannot). Called once, before the
+    // grid is used.
+    void configure(ItemGridOptions options);
 
     // "Text10_0" etc.: the objectName of a cell.
     static QString cellName(Column column, int row);
@@ -116,9 +132,9 @@ public:
     // The filled rows as document lines, in row order (with their marks
     // when the options say so).
     QList<DocumentLine> documentLines() const;
-    // Fills rows 1, 2, ... with stored lines (code, description, quantity,
-    // unit price, line total; the marks stay empty). Returns how many rows
-    // were filled (at most thirty).
+    // Fills rows 1, 2, ... with stored lines (code, description, quantity as
+    // stored, unit price and line total with two decimals; the marks stay
+    // empty). Returns how many rows were filled (at most thirty).
     int loadLines(const QList<DocumentLine> &lines);
     // The first problem that stops printing (see checkRows); the focus goes
     // to the field concerned when focusIt is true.
@@ -133,12 +149,13 @@ protected:
 private:
     struct Row;
     void buildRows();
+    QLineEdit *newCell(int row, int column);
+    void addHiddenColumns();
     void wireRow(int r);
     void moveOn(int row);
     void ensureVisible(int row);
     void focusEndButton();
-    void holdKeys(bool on);
-    void replayHeldKeys();
+    // Lets the user interface run (the caller holds the keys).
     void wait(int milliseconds);
 
     ItemGridOptions m_options;
@@ -150,10 +167,7 @@ private:
     QScrollBar *m_scroll = nullptr;
     QPointer<QLineEdit> m_total;
     QPointer<QPushButton> m_endButton;
-
-    struct HeldKey;
-    std::vector<HeldKey> m_held;
-    int m_holding = 0;
+    KeyHold *m_keys = nullptr;
 };
 
 } // namespace sales

@@ -90,12 +90,18 @@ CodeKind classifyCode(const QString &code)
     return c.size() == 5 ? CodeKind::ArticleCode : CodeKind::BarCode;
 }
 
+QString amountText(const QString &stored)
+{
+    const auto n = fmt::parseNumber(stored);
+    return n ? fmt::formatNumber(*n, QStringLiteral("0.00")) : stored;
+}
+
 QString listPrice(const QString &stored)
 {
     const auto n = fmt::parseNumber(stored);
     if (!n || *n == 0.0)
         return {};
-    return stored.trimmed();
+    return fmt::formatNumber(*n, QStringLiteral("0.00"));
 }
 
 std::optional<QString> priceForMark(const QString &mark, const ListPrices &prices)

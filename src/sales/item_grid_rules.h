@@ -26,8 +26,12 @@ CodeKind classifyCode(const QString &code);
 
 // ---- Prices -----------------------------------------------------------------
 
-// A stored list price as the price field takes it: empty when the article
-// has no price on that list (nothing stored, or zero).
+// An amount read back from the store as the windows show it: two decimals
+// ("6522,60", not "6522,6"). A text that is not a number stays as it is.
+QString amountText(const QString &stored);
+
+// A stored list price as the price field takes it, with two decimals: empty
+// when the article has no price on that list (nothing stored, or zero).
 QString listPrice(const QString &stored);
 
 struct ListPrices {

@@ -1,97 +1,35 @@
 #include "sales/pago_window.h"
+#include "ui_pago_window.h"
 
 #include "common/services.h"
 #include "common/ui/espere.h"
 #include "common/ui/fields.h"
-#include "common/ui/twips.h"
+#include "common/ui/forms.h"
 #include "sales/payment_rules.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
 namespace sales {
 
-namespace {
-
-QLineEdit *amountField(QWidget *parent, const char *name, bool locked)
-{
-    auto *f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setAlignment(Qt::AlignCenter);
-    f->setReadOnly(locked);
-    QFont font(QStringLiteral("Arial Black"));
-    font.setPointSizeF(20.25);
-    font.setBold(true);
-    f->setFont(font);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Text, Qt::red);
-    p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
-    f->setPalette(p);
-    ui::setupField(f, ui::FieldOptions{false, true, true});
-    return f;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, int top)
-{
-    auto *l = new QLabel(text, parent);
-    QFont font = l->font();
-    font.setBold(true);
-    l->setFont(font);
-    l->setGeometry(ui::twips(120), ui::twipsY(top), ui::twips(1500), ui::twipsY(600));
-    return l;
-}
-
-QFrame *line(QWidget *parent, int top)
-{
-    auto *l = new QFrame(parent);
-    l->setFrameShape(QFrame::HLine);
-    l->setGeometry(ui::twips(120), ui::twipsY(top), ui::twips(4425), ui::twipsY(60));
-    return l;
-}
-
-} // namespace
-
 Pago::Pago(PagoOwner &owner, const QString &name, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_owner(owner)
+      m_owner(owner), m_ui(std::make_unique<Ui::Pago>())
 {
+    m_ui->setupUi(this);
     setObjectName(name);
-    setWindowTitle(QStringLiteral("FORMA DE PAGO"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFixedSize(ui::twips(4785), ui::twipsY(4110));
-    setAutoFillBackground(true);
-    QPalette pink = palette();
-    pink.setColor(QPalette::Window, QColor(0xFF, 0xC0, 0xFF));
-    setPalette(pink);
+    for (QLineEdit *amount : {m_ui->Text1, m_ui->Text2, m_ui->Text3})
+        ui::setupField(amount, ui::FieldOptions{.upper = false, .comma = true, .selectOnClick = true});
 
-    caption(this, QStringLiteral("IMPORTE:"), 240);
-    caption(this, QStringLiteral("PAGA CON:"), 1080);
-    caption(this, QStringLiteral("VUELTO:"), 2160);
-    m_text1 = amountField(this, "Text1", true);
-    m_text2 = amountField(this, "Text2", false);
-    m_text3 = amountField(this, "Text3", true);
-    m_text1->setGeometry(ui::twips(1680), ui::twipsY(120), ui::twips(2865), ui::twipsY(735));
-    m_text2->setGeometry(ui::twips(1680), ui::twipsY(960), ui::twips(2865), ui::twipsY(735));
-    line(this, 1800);
-    line(this, 1920);
-    m_text3->setGeometry(ui::twips(1680), ui::twipsY(2040), ui::twips(2865), ui::twipsY(735));
-    m_command1 = new QPushButton(QStringLiteral("&Aceptar"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(ui::twips(120), ui::twipsY(3000), ui::twips(4425), ui::twipsY(600));
-    ui::setupButton(m_command1);
-    setTabOrder(m_text1, m_text2);
-    setTabOrder(m_text2, m_text3);
-    setTabOrder(m_text3, m_command1);
-
-    ui::onKey(m_text1, Qt::Key_Return, [this] { ui::focusAndSelect(m_text2); });
-    ui::onKey(m_text2, Qt::Key_Return, [this] { ingresarImporte(); });
-    ui::onKey(m_text3, Qt::Key_Return, [this] { imprimir(); });
-    connect(m_command1, &QPushButton::clicked, this, &Pago::Aceptar);
+    ui::onKey(m_ui->Text1, Qt::Key_Return, [this] { ui::focusAndSelect(m_ui->Text2); });
+    ui::onKey(m_ui->Text2, Qt::Key_Return, [this] { ingresarImporte(); });
+    ui::onKey(m_ui->Text3, Qt::Key_Return, [this] { imprimir(); });
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Pago::Aceptar);
+    ui::prepareForm(this);
 }
 
 Pago::~Pago() = default;
@@ -102,16 +40,16 @@ void Pago::abrir()
     // document already printed: that payment is over, the next one starts.
     if (!isVisible() || m_stored) {
         m_stored = false;
-        m_text1->setText(m_owner.totalText());
-        m_text2->clear();
-        m_text3->clear();
+        m_ui->Text1->setText(m_owner.totalText());
+        m_ui->Text2->clear();
+        m_ui->Text3->clear();
         if (const QScreen *s = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(s->availableGeometry().center());
             move(frame.topLeft());
         }
         show();
-        ui::focusAndSelect(m_text1);
+        ui::focusAndSelect(m_ui->Text1);
     }
     raise();
     activateWindow();
@@ -119,17 +57,17 @@ void Pago::abrir()
 
 void Pago::ingresarImporte()
 {
-    const PaymentAmounts a = paymentAmounts(m_text2->text(), m_text1->text());
+    const PaymentAmounts a = paymentAmounts(m_ui->Text2->text(), m_ui->Text1->text());
     if (!a.error.isEmpty()) {
-        m_text2->setText(a.tendered);
-        m_text3->clear();
+        m_ui->Text2->setText(a.tendered);
+        m_ui->Text3->clear();
         services::critical(QStringLiteral("Error"), a.error);
-        ui::focusAndSelect(m_text2);
+        ui::focusAndSelect(m_ui->Text2);
         return;
     }
-    m_text2->setText(a.tendered);
-    m_text3->setText(a.change);
-    m_text3->setFocus();
+    m_ui->Text2->setText(a.tendered);
+    m_ui->Text3->setText(a.change);
+    m_ui->Text3->setFocus();
 }
 
 void Pago::imprimir()
@@ -138,17 +76,17 @@ void Pago::imprimir()
         return;
     // The amount sent and the change shown always agree, also when the
     // amount was changed without Enter.
-    const PaymentAmounts a = paymentAmounts(m_text2->text(), m_text1->text());
+    const PaymentAmounts a = paymentAmounts(m_ui->Text2->text(), m_ui->Text1->text());
     if (!a.error.isEmpty()) {
         services::critical(QStringLiteral("Error"), a.error + QStringLiteral(" No se imprimió nada."));
-        ui::focusAndSelect(m_text2);
+        ui::focusAndSelect(m_ui->Text2);
         return;
     }
-    m_text2->setText(a.tendered);
-    m_text3->setText(a.change);
+    m_ui->Text2->setText(a.tendered);
+    m_ui->Text3->setText(a.change);
 
     m_owner.setImprimirTicket(true);
-    m_owner.setEnvioPago(m_text2->text());
+    m_owner.setEnvioPago(m_ui->Text2->text());
     bool stored = false;
     if (m_owner.imprimirTicket()) {
         m_printing = true;
@@ -164,7 +102,7 @@ void Pago::imprimir()
     activateWindow();
     if (stored) {
         m_stored = true;
-        m_command1->setFocus(Qt::TabFocusReason);
+        m_ui->Command1->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -184,7 +122,7 @@ void Pago::Aceptar()
 
 void Pago::closeEvent(QCloseEvent *event)
 {
-    m_text1->clear();
+    m_ui->Text1->clear();
     QWidget::closeEvent(event);
 }
 

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-class QLineEdit;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class Pago;
+}
 
 namespace sales {
 
@@ -40,8 +43,8 @@ public:
 // told apart by the constructor. A separate, non-modal window, centred on
 // the screen; the owner stays usable while it is open.
 //
-// Controls: "Text1" (IMPORTE, locked: the owner's total), "Text2" (PAGA
-// CON), "Text3" (VUELTO, locked), "Command1" ("&Aceptar").
+// Controls (pago_window.ui): "Text1" (IMPORTE, locked: the owner's total),
+// "Text2" (PAGA CON), "Text3" (VUELTO, locked), "Command1" ("&Aceptar").
 //
 // Enter in Text2 formats the amount "#0.00" and shows the change; Enter in
 // Text3 prints (the "Espere un Momento..." window is shown meanwhile) and
@@ -77,10 +80,7 @@ protected:
 
 private:
     PagoOwner &m_owner;
-    QLineEdit *m_text1 = nullptr;
-    QLineEdit *m_text2 = nullptr;
-    QLineEdit *m_text3 = nullptr;
-    QPushButton *m_command1 = nullptr;
+    std::unique_ptr<Ui::Pago> m_ui;
     bool m_stored = false;
     bool m_printing = false;
 };

@@ -5,7 +5,6 @@
 #include "common/ui/espere.h"
 #include "common/ui/fields.h"
 #include "common/ui/pausa.h"
-#include "common/ui/twips.h"
 #include "store/database_folder.h"
 #include "store/record_store.h"
 
@@ -22,21 +21,6 @@ namespace sales {
 namespace {
 
 const QString kError = QStringLiteral("Error");
-
-QFont arialBlack(double points)
-{
-    QFont f(QStringLiteral("Arial Black"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
-
-QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(ui::twips(left), ui::twipsY(top), ui::twips(width), ui::twipsY(height));
-    return l;
-}
 
 // The main window the working window sits in (or any shown one).
 QMainWindow *mainWindowOf(QWidget *w)
@@ -59,89 +43,41 @@ void SalesWindow::tell(services::Icon icon, const QString &title, const QString 
 
 SalesWindow::SalesWindow(const SalesWindowDesign &design, QWidget *parent) : QWidget(parent), m_design(design)
 {
-    setObjectName(m_design.objectName);
-    setWindowTitle(m_design.windowTitle);
     m_ticketsDb = store::DatabaseFolder::current().open(store::files::Tickets);
     m_documents = std::make_unique<DocumentTables>(*m_ticketsDb);
-    buildControls();
-    m_vatArticles = std::make_unique<store::TableView>(m_grid->articleDatabase(), QStringLiteral("Articulos"));
-    m_vatArticles->setIndex(QStringLiteral("art"));
-
-    m_imprimirTicket = false;
-    Blanquear();
-    m_text1->setText(fmt::formatDate(services::today()));
 }
 
 SalesWindow::~SalesWindow() = default;
 
-void SalesWindow::buildControls()
+void SalesWindow::attachFrame(const SalesFrame &frame)
 {
-    setFixedSize(ui::twips(10695), ui::twipsY(m_design.heightTwips));
+    setObjectName(m_design.objectName);
+    setWindowTitle(m_design.windowTitle);
+    frame.title->setText(m_design.titleLabel);
+    m_text2 = frame.number;
+    m_text1 = frame.date;
+    m_grid = frame.grid;
+    m_text6 = frame.total;
+    m_command1 = frame.print;
+    m_command2 = frame.close;
 
-    auto *title = label(this, m_design.titleLabel, 120, 60, 6240, 540);
-    title->setObjectName(QStringLiteral("Label1"));
-    // Where "Arial Black" is missing, a wider face stands in: it is made
-    // smaller until the title fits.
-    QFont titleFont = arialBlack(20.25);
-    while (QFontMetrics(titleFont).horizontalAdvance(title->text()) > title->width() && titleFont.pointSizeF() > 10)
-        titleFont.setPointSizeF(titleFont.pointSizeF() - 0.5);
-    title->setFont(titleFont);
-
-    label(this, QStringLiteral("Nº Int:"), 6480, 180, 700, 300);
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->setGeometry(ui::twips(7200), ui::twipsY(120), ui::twips(1095), ui::twipsY(375));
-    m_text2->setAlignment(Qt::AlignCenter);
-    ui::setupField(m_text2);
-    ui::onKey(m_text2, Qt::Key_Return, [this] { NumeroEnter(); });
-    ui::onKey(m_text2, Qt::Key_Escape, [this] { NumeroEscape(); });
-
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(ui::twips(9240), ui::twipsY(120), ui::twips(1335), ui::twipsY(375));
-    m_text1->setAlignment(Qt::AlignCenter);
-    m_text1->setReadOnly(true);
-    m_text1->setFocusPolicy(Qt::NoFocus);
-
-    const int gridTop = m_design.gridTopTwips;
-    m_grid = new ItemGrid(m_design.gridOptions, this);
-    m_grid->move(ui::twips(120), ui::twipsY(gridTop));
-
-    // The total and the buttons stand beside the grid, at the same height
-    // in every window.
-    const int right = 8400;
-    const int shift = gridTop - 720;
-    label(this, QStringLiteral("TOTAL $"), right, 960 + shift, 2175, 360)->setFont(arialBlack(12));
-    m_text6 = new QLineEdit(this);
-    m_text6->setObjectName(QStringLiteral("Text6"));
-    m_text6->setGeometry(ui::twips(right), ui::twipsY(1320 + shift), ui::twips(2175), ui::twipsY(615));
-    m_text6->setReadOnly(true);
-    m_text6->setFocusPolicy(Qt::NoFocus);
-    m_text6->setAlignment(Qt::AlignCenter);
-    m_text6->setFont(arialBlack(18));
-    QPalette totalColours = m_text6->palette();
-    totalColours.setColor(QPalette::Text, Qt::red);
-    totalColours.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
-    m_text6->setPalette(totalColours);
-
-    m_command1 = new QPushButton(QStringLiteral("&Imprimir"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(ui::twips(right), ui::twipsY(3240 + shift), ui::twips(2175), ui::twipsY(555));
-    ui::setupButton(m_command1);
-    connect(m_command1, &QPushButton::clicked, this, &SalesWindow::Imprimir);
-
-    m_command2 = new QPushButton(QStringLiteral("&Cerrar"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(ui::twips(right), ui::twipsY(3960 + shift), ui::twips(2175), ui::twipsY(555));
-    ui::setupButton(m_command2);
-    connect(m_command2, &QPushButton::clicked, this, [this] {
-        QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-        (frame ? frame : this)->close();
-    });
-
+    m_grid->configure(m_design.gridOptions);
     m_grid->setTotalField(m_text6);
     m_grid->setEndButton(m_command1);
-    setTabOrder(m_text2, m_grid);
+    m_vatArticles = std::make_unique<store::TableView>(m_grid->articleDatabase(), QStringLiteral("Articulos"));
+    m_vatArticles->setIndex(QStringLiteral("art"));
+
+    ui::onKey(m_text2, Qt::Key_Return, [this] { NumeroEnter(); });
+    ui::onKey(m_text2, Qt::Key_Escape, [this] { NumeroEscape(); });
+    connect(m_command1, &QPushButton::clicked, this, &SalesWindow::Imprimir);
+    connect(m_command2, &QPushButton::clicked, this, [this] {
+        QWidget *mdiFrame = qobject_cast<QMdiSubWindow *>(parentWidget());
+        (mdiFrame ? mdiFrame : this)->close();
+    });
+
+    m_imprimirTicket = false;
+    Blanquear();
+    m_text1->setText(fmt::formatDate(services::today()));
 }
 
 // ---- Number field -----------------------------------------------------------
@@ -336,8 +272,7 @@ void SalesWindow::CargaticketDesdeBaseDatos(const Document &document)
     const int filled = m_grid->loadLines(document.lines);
     session::FilaActual() = std::min(filled, kGridRows - 1);
     m_text1->setText(document.date);
-    const auto total = fmt::parseNumber(document.total);
-    m_text6->setText(total ? fmt::formatNumber(*total, QStringLiteral("0.00")) : document.total);
+    m_text6->setText(amountText(document.total));
     m_loadedNumber = document.number;
     showStoredCustomer(document);
     if (document.lines.size() > filled)

@@ -33,11 +33,18 @@ struct SalesWindowDesign {
     // The document as the operator's messages name it ("ticket",
     // "comprobante"); a masculine noun.
     QString noun;
-    int heightTwips = 5310;
-    // Where the item grid starts; the controls under the title that a
-    // window adds above the grid fit between 600 twips and this.
-    int gridTopTwips = 720;
     ItemGridOptions gridOptions;
+};
+
+// The controls of the frame, as the window's form built them.
+struct SalesFrame {
+    QLabel *title = nullptr;         // "Label1"
+    QLineEdit *number = nullptr;     // "Text2"
+    QLineEdit *date = nullptr;       // "Text1"
+    ItemGrid *grid = nullptr;        // promoted in the form, not yet configured
+    QLineEdit *total = nullptr;      // "Text6"
+    QPushButton *print = nullptr;    // "Command1", "&Imprimir"
+    QPushButton *close = nullptr;    // "Command2", "&Cerrar"
 };
 
 // The frame the three fiscal sales windows (Ticket, TicketA, TicketN)
@@ -106,10 +113,15 @@ public:
     Pago *pago() const { return m_pago; }
 
 protected:
-    // Opens "Tickets.mdb" and "Articulos.mdb" of the current database folder
-    // (throws store::StoreError when it cannot) and shows an empty window
-    // dated today.
+    // Opens "Tickets.mdb" of the current database folder (throws
+    // store::StoreError when it cannot). The window is not usable until
+    // its form is set up and attachFrame() called.
     SalesWindow(const SalesWindowDesign &design, QWidget *parent);
+
+    // Takes the frame's controls from the window's form: configures the
+    // grid (which opens "Articulos.mdb", throwing store::StoreError when it
+    // cannot), wires keys and buttons and shows an empty window dated today.
+    void attachFrame(const SalesFrame &frame);
 
     // What printing a document takes, decided before anything is stored.
     struct PrintJob {
@@ -155,7 +167,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildControls();
     bool askToDiscard();
 
     SalesWindowDesign m_design;

@@ -1,4 +1,7 @@
 #include "sales/ticket_window.h"
+#include "ui_ticket_window.h"
+
+#include "common/ui/forms.h"
 
 namespace sales {
 
@@ -12,15 +15,18 @@ SalesWindowDesign ticketDesign()
     d.titleLabel = QStringLiteral("TICKET CONSUMIDOR FINAL");
     d.paymentWindow = QStringLiteral("Pago");
     d.noun = QStringLiteral("ticket");
-    d.heightTwips = 5310;
-    d.gridTopTwips = 720;
     d.gridOptions.pickerKind = catalogue::ArticlePickerKind::Ticket;
     return d;
 }
 
 } // namespace
 
-Ticket::Ticket(QWidget *parent) : SalesWindow(ticketDesign(), parent) {}
+Ticket::Ticket(QWidget *parent) : SalesWindow(ticketDesign(), parent), m_ui(std::make_unique<Ui::Ticket>())
+{
+    m_ui->setupUi(this);
+    attachFrame({m_ui->Label1, m_ui->Text2, m_ui->Text1, m_ui->ItemGrid, m_ui->Text6, m_ui->Command1, m_ui->Command2});
+    ui::prepareForm(this);
+}
 
 Ticket::~Ticket() = default;
 

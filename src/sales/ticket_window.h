@@ -3,6 +3,12 @@
 #include "sales/sales_window.h"
 #include "sales/ticket_printing.h"
 
+#include <memory>
+
+namespace Ui {
+class Ticket;
+}
+
 namespace sales {
 
 // The window "Ticket": a sale over the counter to a final consumer. The
@@ -13,8 +19,8 @@ namespace sales {
 // the fiscal printer with the number stored, and clears itself. A stored
 // ticket is shown again by typing its number.
 //
-// Controls: those of SalesWindow; the grid has no hidden VAT columns and
-// opens ConsListaArticuloT.
+// Controls: those of SalesWindow, laid out in ticket_window.ui; the grid has
+// no hidden VAT columns and opens ConsListaArticuloT.
 class Ticket : public SalesWindow {
     Q_OBJECT
 public:
@@ -32,6 +38,9 @@ protected:
     // articles table.
     PrintJob preparePrint(const Document &document) override;
     void writeCustomer(Document &document) const override;
+
+private:
+    std::unique_ptr<Ui::Ticket> m_ui;
 };
 
 } // namespace sales

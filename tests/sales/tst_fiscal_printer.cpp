@@ -459,11 +459,15 @@ void TestFiscalPrinter::tapeNonFiscal()
         printer.LineaNoFiscal(line);
     printer.CerrarNoFiscal();
 
-    const QStringList expected = QStringList{
-                                     QStringLiteral("========================================"),
-                                     QStringLiteral("DOCUMENTO NO FISCAL Nº 00000001  25/03/2026 10:15:00")}
-                                 + lines
-                                 + QStringList{QStringLiteral("--- fin de DOCUMENTO NO FISCAL Nº 00000001 ---")};
+    // The lines' attribute characters print nothing of their own.
+    const QStringList expected{QStringLiteral("========================================"),
+                               QStringLiteral("DOCUMENTO NO FISCAL Nº 00000001  25/03/2026 10:15:00"),
+                               QStringLiteral("----------------------------------------"),
+                               QStringLiteral("         R  E  M  I  T  O     R        "),
+                               QStringLiteral("                      NUM.0000-000123"),
+                               QStringLiteral("   PEREZ JUAN"),
+                               QStringLiteral("00012                            2,5"),
+                               QStringLiteral("--- fin de DOCUMENTO NO FISCAL Nº 00000001 ---")};
     QCOMPARE(tape(), expected);
 }
 

@@ -222,7 +222,8 @@ private slots:
         QVERIFY(cell("Text30", 29) && cell("Text31", 29));
         QVERIFY(!cell("Text30", 0)->isVisible());
         QCOMPARE(text("Text1"), QStringLiteral("11/12/2026"));
-        QCOMPARE(text("Combo1"), QStringLiteral("Combo1"));
+        // The VAT box starts empty, not showing its own name.
+        QVERIFY(text("Combo1").isEmpty());
         QVERIFY(text("Text7").isEmpty() && text("Text4").isEmpty() && text("Text5").isEmpty());
         QVERIFY(w->findChild<QRadioButton *>(QStringLiteral("Option1"))->isChecked());
         QCOMPARE(w->findChild<QRadioButton *>(QStringLiteral("Option1"))->text(), QStringLiteral("Contado"));
@@ -264,7 +265,7 @@ private slots:
         // The row: 121,00 with 21 %, 100 without VAT in the hidden column.
         QTest::keyClicks(cell("Text10", 0), QStringLiteral("00007"));
         QTest::keyClick(cell("Text10", 0), Qt::Key_Return);
-        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("121"));
+        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("121,00"));
         QCOMPARE(cell("Text14", 0)->text(), QStringLiteral("121,00"));
         QCOMPARE(cell("Text30", 0)->text(), QStringLiteral("21"));
         QCOMPARE(cell("Text31", 0)->text(), QStringLiteral("100"));
@@ -450,7 +451,7 @@ private slots:
         QTest::addColumn<QString>("code");  // empty: no customer loaded
         QTest::addColumn<QString>("vat");
         QTest::newRow("not registered") << "TicketA" << "0004" << "RESP. NO INSCR.";
-        QTest::newRow("no customer loaded") << "TicketA" << "" << "Combo1";
+        QTest::newRow("no customer loaded") << "TicketA" << "" << "";
         QTest::newRow("final consumer, credit note") << "TicketN" << "0005" << "CONS. FINAL";
         QTest::newRow("not registered, credit note") << "TicketN" << "0004" << "RESP. NO INSCR.";
     }

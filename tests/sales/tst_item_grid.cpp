@@ -150,8 +150,8 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("13-digit bar code rewrites the code")
-            << "7790000000017" << "00001" << "TORNILLO 3/8" << "12,5" << "12,50" << "Text10_1" << "";
-        QTest::newRow("five-character code") << "00003" << "00003" << "PINTURA LATEX 4L" << "10" << "10,00"
+            << "7790000000017" << "00001" << "TORNILLO 3/8" << "12,50" << "12,50" << "Text10_1" << "";
+        QTest::newRow("five-character code") << "00003" << "00003" << "PINTURA LATEX 4L" << "10,00" << "10,00"
                                              << "Text10_1" << "";
         QTest::newRow("unknown code stays") << "00099" << "00099" << "" << "" << "" << "Text10_0"
                                             << "Articulo no encontrado en la Base de Datos";
@@ -287,7 +287,7 @@ private slots:
         open();
         scan(0, QStringLiteral("00001"));
         salestest::typeAndEnter(cell("Text3", 0), QStringLiteral("2"));
-        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("11"));
+        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("11,00"));
         QCOMPARE(focusName(), QStringLiteral("Text12_0"));
         salestest::typeAndEnter(cell("Text12", 0), QStringLiteral("3"));
         QTest::keyClick(cell("Text13", 0), Qt::Key_Return);
@@ -296,23 +296,23 @@ private slots:
         salestest::typeAndEnter(cell("Text10", 0), QStringLiteral("00001"));
         QCOMPARE(cell("Text3", 0)->text(), QStringLiteral("1"));
         QCOMPARE(cell("Text12", 0)->text(), QStringLiteral("1"));
-        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("12,5"));
+        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("12,50"));
         QCOMPARE(cell("Text14", 0)->text(), QStringLiteral("12,50"));
         QCOMPARE(m_host->total->text(), QStringLiteral("12,50"));
     }
 
-    // Article 00001: lists 12,5 / 11 / none / 9,75.
+    // Article 00001: lists 12,5 / 11 / none / 9,75, shown with two decimals.
     void markChoosesTheListPrice_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("price");
-        QTest::newRow("1") << "1" << "1" << "12,5";
-        QTest::newRow("2") << "2" << "2" << "11";
+        QTest::newRow("1") << "1" << "1" << "12,50";
+        QTest::newRow("2") << "2" << "2" << "11,00";
         QTest::newRow("3 without a list-3 price empties the price") << "3" << "3" << "";
         QTest::newRow("4") << "4" << "4" << "9,75";
-        QTest::newRow("x is upper-cased and keeps the price") << "x" << "X" << "12,5";
-        QTest::newRow("a blank becomes X") << " " << "X" << "12,5";
+        QTest::newRow("x is upper-cased and keeps the price") << "x" << "X" << "12,50";
+        QTest::newRow("a blank becomes X") << " " << "X" << "12,50";
     }
     void markChoosesTheListPrice()
     {
@@ -428,7 +428,7 @@ private slots:
             QCoreApplication::postEvent(price, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
         }
         QTest::keyClick(code, Qt::Key_Return);
-        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("12,5"));
+        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("12,50"));
         QCOMPARE(cell("Text14", 0)->text(), QStringLiteral("12,50"));
         QCOMPARE(cell("Text10", 1)->text(), QStringLiteral("00003"));
         QCOMPARE(cell("Text14", 1)->text(), QStringLiteral("10,00"));
@@ -450,7 +450,7 @@ private slots:
                                                                    {Qt::Key_1, "1"}, {Qt::Key_Return, "\r"}})
             QCoreApplication::postEvent(price, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
         QTest::keyClick(price, Qt::Key_Return);
-        QCOMPARE(cell("Text13", 14)->text(), QStringLiteral("10"));
+        QCOMPARE(cell("Text13", 14)->text(), QStringLiteral("10,00"));
         QCOMPARE(cell("Text10", 15)->text(), QStringLiteral("00001"));
         QCOMPARE(cell("Text14", 15)->text(), QStringLiteral("12,50"));
         QCOMPARE(focusName(), QStringLiteral("Text10_16"));
@@ -467,7 +467,10 @@ private slots:
         };
         QCOMPARE(m_host->grid->loadLines(lines), 2);
         QCOMPARE(cell("Text10", 1)->text(), QStringLiteral("00003"));
+        // Amounts read back show with two decimals, quantities as stored.
+        QCOMPARE(cell("Text13", 0)->text(), QStringLiteral("12,50"));
         QCOMPARE(cell("Text14", 0)->text(), QStringLiteral("25,00"));
+        QCOMPARE(cell("Text12", 0)->text(), QStringLiteral("2"));
         QVERIFY(cell("Text3", 0)->text().isEmpty());
         QVERIFY(!m_host->grid->firstProblem(false).has_value());
     }

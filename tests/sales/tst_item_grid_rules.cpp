@@ -61,8 +61,8 @@ private slots:
     {
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("price");  // "-" leaves the price unchanged
-        QTest::newRow("1") << "1" << "12,5";
-        QTest::newRow("2") << "2" << "11";
+        QTest::newRow("1, two decimals") << "1" << "12,50";
+        QTest::newRow("2, two decimals") << "2" << "11,00";
         QTest::newRow("3 without a list-3 price") << "3" << "";
         QTest::newRow("4 with a zero price") << "4" << "";
         QTest::newRow("X") << "X" << "-";

@@ -1,3 +1,6 @@
+#include "common/ui/fields.h"
+#include "common/ui/forms.h"
+#include "paint_probe.h"
 #include "sales/documents.h"
 #include "sales/item_grid.h"
 #include "sales/ticket_window.h"
@@ -103,6 +106,8 @@ class TstTicketWindow : public QObject {
     }
 
 private slots:
+    // The look of the running program, so that its colours can be checked.
+    void initTestCase() { ui::applyStyleSheet(); }
     void init() { m_fixture = std::make_unique<salestest::SalesFixture>(); }
     void cleanup()
     {
@@ -120,6 +125,27 @@ private slots:
         QVERIFY(!m_ticket->ImprimirTicket());
         QCOMPARE(button("Command1")->text(), QStringLiteral("&Imprimir"));
         QCOMPARE(button("Command2")->text(), QStringLiteral("&Cerrar"));
+        QCOMPARE(field(QStringLiteral("Text2"))->maxLength(), 6);
+    }
+
+    // The field being edited is light green and white again once left; the
+    // focused button bright green, the others light grey.
+    void focusColoursFollowTheFocus()
+    {
+        open();
+        takeNumber();
+        QLineEdit *code = cell("Text10", 0);
+        QCOMPARE(QApplication::focusWidget(), code);
+        QTRY_COMPARE(paintedBackground(code), ui::FieldFocusColour);
+        QCOMPARE(paintedBackground(cell("Text11", 0)), QColor(Qt::white));
+        QCOMPARE(paintedBackground(button("Command1")), ui::ButtonColour);
+
+        salestest::typeAndEnter(code, QStringLiteral("00001"));
+        QTest::keyClick(cell("Text10", 1), Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("Ticket.Command1"));
+        QTRY_COMPARE(paintedBackground(button("Command1")), ui::ButtonFocusColour);
+        QCOMPARE(paintedBackground(code), QColor(Qt::white));
+        QCOMPARE(paintedBackground(cell("Text13", 0)), QColor(Qt::white));
     }
 
     void saleIsPrintedStoredAndShownAgain()
