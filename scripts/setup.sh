@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libzint-dev fonts-dejavu-core
-          dpkg-dev desktop-file-utils "$@")
+          dpkg-dev desktop-file-utils poppler-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "accounts/clientes_window.h"
 #include "accounts/remito/remito_window.h"
+#include "accounts/rango_cliente_cta_cte.h"
 #include "catalogue/articulos_window.h"
 #include "catalogue/aumenta_costo.h"
 #include "catalogue/entrar_buscar.h"
@@ -12,7 +13,10 @@
 #include "sales/ticket_window.h"
 #include "suppliers/proveedores_window.h"
 #include "usuarios_window.h"
+#include "utilities/fecha.h"
 #include "utilities/frm_copy.h"
+#include "utilities/reports/listings.h"
+#include "utilities/reports/report_preview.h"
 
 namespace shell {
 
@@ -33,6 +37,20 @@ void registerWindows(Principal &principal)
     principal.registerWindow(QStringLiteral("Usuarios"), [] { return new Usuarios; }, 4000, 0);
     // The toolbar's "Backup" and the menu's "Backup" (Ctrl+B).
     principal.registerWindow(QStringLiteral("Frm_Copy"), [] { return new utilities::Frm_Copy; }, 2500, 500);
+    // "&Listados": "Remitos" is the statement window, which shows its own
+    // listing; the other three show their listing afresh each time.
+    principal.registerWindow(QStringLiteral("RangoClienteCtaCte"), [] { return new accounts::RangoClienteCtaCte; },
+                             1400, 0);
+    principal.registerListing(QStringLiteral("ListadoArticulos"),
+                              [] { return reports::buildListing(reports::listadoArticulos()); });
+    principal.registerListing(QStringLiteral("ListadoClientes"),
+                              [] { return reports::buildListing(reports::listadoClientes()); });
+    principal.registerListing(QStringLiteral("ListadoProveedores"),
+                              [] { return reports::buildListing(reports::listadoProveedores()); });
+    // "Calendario" and the toolbar's "Calen.": a window of its own on the
+    // screen.
+    principal.registerWindow(QStringLiteral("Fecha"), [] { return utilities::newFecha(); }, 4500, 0,
+                             Placement::OnScreen);
 }
 
 } // namespace shell

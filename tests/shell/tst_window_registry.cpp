@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QPointer>
+#include <QToolButton>
 #include <QTest>
 
 using shell::Principal;
@@ -60,6 +62,9 @@ private slots:
     void newArticleKeyReopensTheArticleWindow();
     void aWindowWhoseFileIsMissingSaysSo();
     void ctrlAOpensTheInvoiceTicketFromATextBox();
+    void listingsShowTheirPreviewAfresh_data();
+    void listingsShowTheirPreviewAfresh();
+    void calendarOpensOnTheScreen();
     void everyWindowFitsWithItsOwnAltLetters_data();
     void everyWindowFitsWithItsOwnAltLetters();
 
@@ -85,6 +90,7 @@ void TstWindowRegistry::entriesOpenTheirWindows_data()
     QTest::newRow("TicketN") << "TicketN" << 2100 << 0;
     QTest::newRow("Remito") << "Remito" << 2100 << 0;
     QTest::newRow("AumentaCosto") << "AumentaCosto" << 3750 << 0;
+    QTest::newRow("RangoClienteCtaCte") << "RangoClienteCtaCte" << 1400 << 0;
 }
 
 void TstWindowRegistry::entriesOpenTheirWindows()
@@ -156,6 +162,51 @@ void TstWindowRegistry::ctrlAOpensTheInvoiceTicketFromATextBox()
     number->setFocus();
     QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(m_recorder->calls().isEmpty());
+}
+
+void TstWindowRegistry::listingsShowTheirPreviewAfresh_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Articulos") << "ListadoArticulos" << "LISTADO DE ARTICULOS:";
+    QTest::newRow("Clientes") << "ListadoClientes" << "LISTADO DE CLIENTES:";
+    QTest::newRow("Proveedores") << "ListadoProveedores" << "LISTADO DE PROVEEDORES:";
+}
+
+void TstWindowRegistry::listingsShowTheirPreviewAfresh()
+{
+    QFETCH(QString, listing);
+    QFETCH(QString, title);
+    QAction *entry = m_main->action(listing);
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    QPointer<QWidget> first = m_main->findChildWindow(listing);
+    QVERIFY(first);
+    QVERIFY(first->isWindow());
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), title);
+    QVERIFY(m_messages->fake->shown.isEmpty());
+
+    entry->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(m_main->findChildWindow(listing));
+}
+
+void TstWindowRegistry::calendarOpensOnTheScreen()
+{
+    // The menu's "Calendario" and the toolbar's "Calen." open the same window.
+    m_main->action(QStringLiteral("Fecha"))->trigger();
+    QPointer<QWidget> fecha = m_main->findChildWindow(QStringLiteral("Fecha"));
+    QVERIFY(fecha);
+    QVERIFY(fecha->isWindow());
+    QCOMPARE(fecha->windowTitle(), QStringLiteral("Calendario"));
+    QCOMPARE(fecha->frameGeometry().topLeft(), ui::twipsPoint(4500, 0));
+    fecha->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!fecha);
+    m_main->toolButton(QStringLiteral("tbCalen"))->click();
+    QVERIFY(m_main->findChildWindow(QStringLiteral("Fecha")));
 }
 
 void TstWindowRegistry::everyWindowFitsWithItsOwnAltLetters_data()
