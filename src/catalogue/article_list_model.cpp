@@ -1,5 +1,7 @@
 #include "article_list_model.h"
 
+#include "article_rules.h"
+
 #include "store/record_store.h"
 
 namespace catalogue {
@@ -53,7 +55,8 @@ QVariant ArticleListModel::headerData(int section, Qt::Orientation orientation, 
 
 QString ArticleListModel::text(int row, Column column) const
 {
-    return m_list->value(row, int(column));
+    const QString stored = m_list->value(row, int(column));
+    return column >= Ne1 ? amountText(stored) : stored;
 }
 
 int ArticleListModel::findFirstPrefix(const QString &prefix) const

@@ -33,7 +33,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The screen text of a cell; empty outside the list.
+    // The screen text of a cell; empty outside the list. The four final
+    // prices show with two decimals.
     QString text(int row, Column column) const;
     // The article code (ART) of a row; empty outside the list.
     QString code(int row) const { return text(row, Art); }

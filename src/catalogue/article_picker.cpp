@@ -1,46 +1,25 @@
 #include "article_picker.h"
+#include "ui_article_picker.h"
 
 #include "article_list_model.h"
+#include "article_table.h"
 #include "window_helpers.h"
 #include "common/session.h"
 #include "common/ui/application.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 #include "common/ui/window_opener.h"
 #include "store/database_folder.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace catalogue {
 
 namespace {
-
-// The list: rows are chosen with the arrows, the mouse or a search; typing
-// letters into it does not jump anywhere (its keys are commands). Getting
-// the focus does not make a row current by itself: a list without a current
-// row (after a search without match) takes nothing until a row is chosen;
-// Down then chooses the first one.
-class ArticleTable final : public QTableView {
-public:
-    using QTableView::QTableView;
-    void keyboardSearch(const QString &) override {}
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        const bool hadCurrent = currentIndex().isValid();
-        QTableView::focusInEvent(event);
-        if (!hadCurrent && currentIndex().isValid())
-            selectionModel()->clear();
-    }
-};
 
 enum class ArticleCommand { Create, Show, Delete };
 
@@ -77,6 +56,7 @@ void driveArticleWindow(ArticleCommand command, const QString &code)
 } // namespace
 
 struct ArticlePicker::Private {
+    Ui::ArticlePicker form;
     ArticlePicker *q;
     ArticlePickerKind kind;
     const ArticlePickerTraits &traits;
@@ -140,70 +120,37 @@ struct ArticlePicker::Private {
 
 void ArticlePicker::Private::build()
 {
+    form.setupUi(q);
+    // The form's own name gives way to the variant's.
     q->setObjectName(traits.name);
-    q->setWindowTitle(QStringLiteral("Consulta - Articulos"));
     q->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                       Qt::MSWindowsFixedSizeDialogHint);
-    q->setAutoFillBackground(true);
-    QPalette blue = q->palette();
-    blue.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
-    q->setPalette(blue);
-
-    auto *label = new QLabel(QStringLiteral("Buscar:"), q);
-    label->setObjectName(QStringLiteral("Label1"));
-    search = new QLineEdit(q);
-    search->setObjectName(QStringLiteral("Text1"));
-    search->setMaxLength(40);
+    search = form.Text1;
+    list = form.MSFlexGrid1;
     ui::setupField(search, {.upper = true});
 
     model = new ArticleListModel(*db, q);
-    list = new ArticleTable(q);
-    list->setObjectName(QStringLiteral("MSFlexGrid1"));
     list->setModel(model);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setTabKeyNavigation(false);
-    list->setWordWrap(false);
-    list->setCornerButtonEnabled(false);
-    list->verticalHeader()->hide();
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    list->horizontalHeader()->setHighlightSections(false);
     const int widths[ArticleListModel::ColumnCount] = {70, 320, 60, 75, 75, 75, 75};
     for (int c = 0; c < ArticleListModel::ColumnCount; ++c)
         list->setColumnWidth(c, widths[c]);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(label);
-    top->addWidget(search, 1);
-    auto *layout = new QVBoxLayout(q);
-    layout->addLayout(top);
-    layout->addWidget(list, 1);
-
-    if (traits.articleWindowCommands) {
-        auto *buttons = new QHBoxLayout;
-        const std::pair<const char *, QString> specs[] = {
-            {"cmdSalir", QStringLiteral("ESC = Salir")},
-            {"cmdAgregar", QStringLiteral("2 = Agregar")},
-            {"cmdModificar", QStringLiteral("3 = Modificar")},
-            {"cmdBorrar", QStringLiteral("4 = Borrar")},
-        };
-        for (const auto &[name, caption] : specs) {
-            auto *button = new QPushButton(caption, q);
-            button->setObjectName(QLatin1String(name));
+    // Only ConsListaArticulo has the row of buttons; the others are shorter
+    // by it.
+    QSize size = q->size();
+    if (!traits.articleWindowCommands) {
+        size.rheight() -= 40;
+        delete form.buttonRow;
+        form.buttonRow = nullptr;
+    } else {
+        for (QPushButton *button : form.buttonRow->findChildren<QPushButton *>())
             button->setAutoDefault(false);
-            ui::setupButton(button);
-            buttons->addWidget(button);
-        }
-        layout->addLayout(buttons);
     }
-
-    int width = 40;
-    for (int c = 0; c < ArticleListModel::ColumnCount; ++c)
-        width += widths[c];
-    q->setFixedSize(width, traits.articleWindowCommands ? 480 : 440);
+    ui::prepareForm(q);
+    q->setFixedSize(size);
 }
 
 void ArticlePicker::Private::wire()
@@ -226,11 +173,10 @@ void ArticlePicker::Private::wire()
         ui::onKey(list, Qt::Key_2, [this] { command(ArticleCommand::Create); });
         ui::onKey(list, Qt::Key_3, [this] { command(ArticleCommand::Show); });
         ui::onKey(list, Qt::Key_4, [this] { command(ArticleCommand::Delete); });
-        auto button = [this](const char *name) { return q->findChild<QPushButton *>(QLatin1String(name)); };
-        QObject::connect(button("cmdSalir"), &QPushButton::clicked, q, &QDialog::reject);
-        QObject::connect(button("cmdAgregar"), &QPushButton::clicked, q, [this] { command(ArticleCommand::Create); });
-        QObject::connect(button("cmdModificar"), &QPushButton::clicked, q, [this] { command(ArticleCommand::Show); });
-        QObject::connect(button("cmdBorrar"), &QPushButton::clicked, q, [this] { command(ArticleCommand::Delete); });
+        QObject::connect(form.cmdSalir, &QPushButton::clicked, q, &QDialog::reject);
+        QObject::connect(form.cmdAgregar, &QPushButton::clicked, q, [this] { command(ArticleCommand::Create); });
+        QObject::connect(form.cmdModificar, &QPushButton::clicked, q, [this] { command(ArticleCommand::Show); });
+        QObject::connect(form.cmdBorrar, &QPushButton::clicked, q, [this] { command(ArticleCommand::Delete); });
     }
 }
 

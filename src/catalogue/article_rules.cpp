@@ -1,6 +1,5 @@
 #include "article_rules.h"
 
-#include "common/code_proposal.h"
 #include "common/formats.h"
 #include "store/record_store.h"
 
@@ -43,9 +42,9 @@ void putPriceTexts(ArticleTexts &t, const PriceTexts &p)
     }
 }
 
-ArticleField f(const char *field, const char *box, bool number = false)
+ArticleField f(const char *field, const char *box, bool number = false, bool amount = false)
 {
-    return {QLatin1String(field), QLatin1String(box), number};
+    return {QLatin1String(field), QLatin1String(box), number, amount};
 }
 
 } // namespace
@@ -56,13 +55,13 @@ const QList<ArticleField> &articleFields()
         f("ART", "Text1"),         f("DES", "Text2"),         f("CPR", "Text3"),
         f("PRV", "Text4"),         f("UNI", "Text5"),         f("CRU", "Text6"),
         f("RUB", "Text7"),         f("PAC", "Text8", true),   f("STO", "Text9", true),
-        f("FUC", "Text10"),        f("COS", "Text11", true),  f("PFL", "Text12", true),
+        f("FUC", "Text10"),        f("COS", "Text11", true, true),  f("PFL", "Text12", true),
         f("POT", "Text13", true),  f("GRP", "Text14"),        f("SIG", "Text15"),
         f("COD", "Text16"),        f("PG1", "Text20", true),  f("IV1", "Text21", true),
-        f("NE1", "Text22", true),  f("PG2", "Text23", true),  f("IV2", "Text24", true),
-        f("NE2", "Text25", true),  f("PG3", "Text26", true),  f("IV3", "Text27", true),
-        f("NE3", "Text28", true),  f("PG4", "Text29", true),  f("IV4", "Text30", true),
-        f("NE4", "Text31", true),
+        f("NE1", "Text22", true, true),  f("PG2", "Text23", true),  f("IV2", "Text24", true),
+        f("NE2", "Text25", true, true),  f("PG3", "Text26", true),  f("IV3", "Text27", true),
+        f("NE3", "Text28", true, true),  f("PG4", "Text29", true),  f("IV4", "Text30", true),
+        f("NE4", "Text31", true, true),
     };
     return fields;
 }
@@ -77,13 +76,15 @@ QString articleBoxName(const QString &field)
     return priceBoxName(u);
 }
 
-QString proposeArticleCode(store::Database &articulos)
+store::CodedTable articleTable()
 {
-    store::QueryView codes(articulos, QStringLiteral("Select ART from Articulos order by ART"));
-    codes::CodeProposal proposal;
-    for (int r = 0; r < codes.rowCount(); ++r)
-        proposal.see(codes.value(r, 0));
-    return proposal.next(QStringLiteral("00000"));
+    return {QStringLiteral("Articulos"), QStringLiteral("art"), QStringLiteral("ART"), QStringLiteral("00000")};
+}
+
+QString amountText(const QString &stored)
+{
+    const std::optional<double> value = fmt::parseNumber(stored);
+    return value ? fmt::formatNumber(*value, QStringLiteral("0.00")) : stored;
 }
 
 void verificarBlancos(ArticleTexts &texts)
@@ -123,7 +124,7 @@ ArticleTexts readArticle(const store::TableView &view)
     for (const ArticleField &af : articleFields()) {
         const QString v = view.value(af.field);
         if (!v.isEmpty())
-            texts.insert(af.field, v);
+            texts.insert(af.field, af.amount ? amountText(v) : v);
     }
     return texts;
 }
@@ -134,45 +135,13 @@ void writeArticle(store::TableView &view, const ArticleTexts &texts)
         view.setValue(af.field, texts.value(af.field));
 }
 
-SaveOutcome saveArticle(store::Database &articulos, store::TableView &keyed, ArticleTexts &texts,
-                        bool codeWasProposed, const QString &dateText)
+void prepareForSave(ArticleTexts &texts, const QString &dateText)
 {
-    SaveOutcome outcome;
-    const QString code = texts.value(QStringLiteral("ART"));
-    if (code.isEmpty())
-        return outcome;
-
-    // Everything the operator typed is checked before the file is touched.
     ArticleTexts out = texts;
     generarPrecios(out, dateText);
     verificarBlancos(out);
     checkNumberBoxes(out);
-
-    // The seek and the write form one unit: no other workstation can store
-    // the same code between them.
-    store::Transaction tx(articulos);
-    keyed.setIndex(QStringLiteral("art"));
-    bool found = keyed.seek(code);
-    if (found && codeWasProposed) {
-        outcome.takenCode = code;
-        QString next = proposeArticleCode(articulos);
-        while (keyed.seek(next))
-            next = fmt::formatNumber(double(fmt::parseWholeNumber(next).value_or(0) + 1), QStringLiteral("00000"));
-        out.insert(QStringLiteral("ART"), next);
-        found = false;
-    }
-    if (found)
-        keyed.edit();
-    else
-        keyed.addNew();
-    writeArticle(keyed, out);
-    keyed.update();
-    tx.commit();
-
-    outcome.kind = found ? SaveOutcome::Kind::Changed : SaveOutcome::Kind::Added;
-    outcome.code = out.value(QStringLiteral("ART"));
     texts = out;
-    return outcome;
 }
 
 } // namespace catalogue

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "price_formation.h"
+#include "store/codes.h"
 
 #include <QHash>
 #include <QList>
@@ -12,9 +13,8 @@ class TableView;
 }
 
 // The rules of the article window that do not need the window: the record
-// layout as the window loads and saves it, the proposal of a new code,
-// filling empty boxes, price formation over the boxes, and the save that
-// decides between adding and changing.
+// layout as the window loads and saves it, how stored values are shown,
+// filling empty boxes, and price formation over the boxes before a save.
 namespace catalogue {
 
 // One field of the article record and the box of the article window that
@@ -23,6 +23,7 @@ struct ArticleField {
     QString field;   // "ART"
     QString box;     // "Text1"
     bool number;     // stored as a number
+    bool amount;     // an amount of money: shown with two decimals
 };
 
 // The 28 fields in the order the window loads and saves them.
@@ -36,11 +37,14 @@ QString articleBoxName(const QString &field);
 // "NE1"). A missing field counts as an empty box.
 using ArticleTexts = QHash<QString, QString>;
 
-// The code proposed for a new article: the highest code of the table that
-// is a whole number, plus one, with the pattern "00000"; "00001" for a table
-// without one (see CodeProposal). Reads the query "Select ART from
-// Articulos order by ART".
-QString proposeArticleCode(store::Database &articulos);
+// Where the article window keeps its records: table "Articulos", codes by
+// index "art" on ART, new codes with the pattern "00000".
+store::CodedTable articleTable();
+
+// An amount read back from the store as the windows show it: two decimals
+// with the decimal comma ("6522,6" -> "6522,60"). An empty text stays empty
+// and a text that is not a number is shown as it stands.
+QString amountText(const QString &stored);
 
 // VerificarBlancos: "0" into each empty box among PAC, STO, COS, PFL, POT,
 // PG1, IV1, NE1, PG2, IV2, NE2.
@@ -60,38 +64,19 @@ QString calculoNeto(const ArticleTexts &texts, int list);
 void checkNumberBoxes(const ArticleTexts &texts);
 
 // The current record of `view` as box texts; a field that is empty leaves
-// its entry out. Throws store::StoreError when the view has no record.
+// its entry out. Amounts (cost and the four final prices) come with two
+// decimals (amountText); percentages and quantities as stored. Throws
+// store::StoreError when the view has no record.
 ArticleTexts readArticle(const store::TableView &view);
 
 // CargaBaseDatos' writing: every one of the 28 fields, each as its box's
 // text, into the record being added or edited on `view`.
 void writeArticle(store::TableView &view, const ArticleTexts &texts);
 
-// What a save did.
-struct SaveOutcome {
-    enum class Kind { Nothing, Added, Changed };
-    Kind kind = Kind::Nothing;
-    QString code;        // the code saved under
-    QString takenCode;   // the proposed code another workstation took meanwhile
-};
-
-// The save of the article window (its "&Grabar"):
-//  - an empty code saves nothing (Kind::Nothing);
-//  - GenerarPrecios (FUC = `dateText`) and VerificarBlancos on the texts,
-//    and every number box checked; a box that is not a number throws
-//    NumberError before anything is written;
-//  - then, in one transaction, the code is sought with index "art": not
-//    found, a new article is added; found, that article is changed.
-//    Except when `codeWasProposed` (the code came from CrearArticulo and is
-//    unchanged) and an article with that code exists: another workstation
-//    saved under the same proposed code meanwhile, so the article is added
-//    under the next free code instead (outcome.takenCode names the code
-//    found taken, outcome.code the one used).
-// On success `texts` holds what was stored (zeros, final prices, date, and
-// the code saved under). `keyed` must be a view of `articulos`; it is left
-// on the saved record. Store failures throw store::StoreError with nothing
-// written.
-SaveOutcome saveArticle(store::Database &articulos, store::TableView &keyed, ArticleTexts &texts,
-                        bool codeWasProposed, const QString &dateText);
+// What the save does to the boxes before anything is stored: GenerarPrecios
+// (FUC = `dateText`, the date shown in the window), VerificarBlancos, and
+// every number box checked. A box that is not a number throws NumberError
+// for the first one in field order and leaves `texts` as it was.
+void prepareForSave(ArticleTexts &texts, const QString &dateText);
 
 } // namespace catalogue

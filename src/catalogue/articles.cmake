@@ -6,8 +6,9 @@ list(APPEND CATALOGUE_CORE_SOURCES
   rubro_rules.cpp rubro_rules.h
 )
 list(APPEND CATALOGUE_UI_SOURCES
-  articulos_window.cpp articulos_window.h
-  aumenta_costo.cpp aumenta_costo.h
+  article_code_box.cpp article_code_box.h
+  articulos_window.cpp articulos_window.h articulos_window.ui
+  aumenta_costo.cpp aumenta_costo.h aumenta_costo.ui
   rubro_pickers.cpp rubro_pickers.h
-  rubro_window.cpp rubro_window.h
+  rubro_window.cpp rubro_window.h rubro_window.ui
 )

@@ -1,120 +1,100 @@
 #include "articulos_window.h"
+#include "ui_articulos_window.h"
 
+#include "article_code_box.h"
 #include "article_picker.h"
 #include "article_rules.h"
+#include "rubro_pickers.h"
+
 #include "common/formats.h"
+#include "common/forms/record_window.h"
 #include "common/services.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 #include "common/ui/window_opener.h"
-#include "rubro_pickers.h"
-#include "store/database_folder.h"
+#include "store/catalogue.h"
+#include "store/record_store.h"
 #include "suppliers/cons_lista_proveedor_a.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace catalogue {
 
 namespace {
 
-const QColor kWindowColour{0xFF, 0xE0, 0xC0};
-const QColor kFrameBoxColour{0xFF, 0xFF, 0xC0};
-const QString kNotFoundTitle = QStringLiteral("Error");
-const QString kNotFound = QStringLiteral("Articulo no encontrado en la Base de Datos");
-
-// The boxes in the order of the window (Up / Down ring), with what each does
-// with typed keys.
-struct BoxKind {
-    const char *name;
-    int maxLength;
-    bool comma;
-    bool upper;
-    bool selectOnClick;
-    bool inFrame;   // cost, freight, other costs, group and the four lists
-};
-
-const BoxKind kBoxes[] = {
-    {"Text1", 30, true, true, true, false},   {"Text2", 40, false, true, true, false},
-    {"Text15", 5, false, true, false, false}, {"Text3", 30, true, true, true, false},
-    {"Text4", 30, false, true, true, false},  {"Text5", 30, true, true, true, false},
-    {"Text16", 30, false, false, false, false}, {"Text6", 30, true, true, true, false},
-    {"Text7", 30, false, true, true, false},  {"Text8", 30, true, true, true, false},
-    {"Text9", 30, true, true, true, false},   {"Text10", 30, true, true, true, false},
-    {"Text11", 30, true, true, true, true},   {"Text12", 30, true, true, true, true},
-    {"Text13", 30, true, true, true, true},   {"Text14", 30, true, true, true, true},
-    {"Text20", 30, true, true, true, true},   {"Text21", 30, true, true, true, true},
-    {"Text22", 30, true, true, true, true},   {"Text23", 30, true, true, true, true},
-    {"Text24", 30, true, true, true, true},   {"Text25", 30, true, true, true, true},
-    {"Text26", 30, true, true, true, true},   {"Text27", 30, true, true, true, true},
-    {"Text28", 30, true, true, true, true},   {"Text29", 30, true, true, true, true},
-    {"Text30", 30, true, true, true, true},   {"Text31", 30, true, true, true, true},
-};
-
-// Runs `handler` for every key pressed in the widget before the widget
-// sees it; the handler returns true to swallow the key.
-class KeyHook final : public QObject {
-public:
-    KeyHook(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-        : QObject(widget), m_handler(std::move(handler))
-    {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape)
-                event->accept();
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        return m_handler(static_cast<QKeyEvent *>(event));
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_handler;
-};
-
-QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
+forms::RecordTexts articleTexts()
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(icon));
-    ui::setupButton(button);
-    return button;
+    forms::RecordTexts t;
+    t.notFound = QStringLiteral("Articulo no encontrado en la Base de Datos");
+    t.saved = QStringLiteral("Articulo Guardado, Precione Aceptar para Continuar");
+    t.beginOfFile = QStringLiteral("Cominezo del Archivo, Aceptar para ir al Ultimo Registro");
+    t.endOfFile = QStringLiteral("Fin del Archivo, Aceptar para ir al Primer Registro");
+    t.deleteTitle = QStringLiteral("Eliminar Articulo --> ");
+    t.deleteQuestion = QStringLiteral("¿Confirme la Eliminación del Articulo? --> ");
+    t.deleteWithoutCode = QStringLiteral("Debe poner el Codigo del Articulo a Borrar");
+    t.codeTaken = QStringLiteral("Otra estación guardó un artículo con el código %1 mientras se cargaba este. "
+                                 "El artículo se guardó con el código %2.");
+    return t;
 }
 
-QLabel *label(const QString &text, QWidget *parent)
+// The boxes in the window's order: Enter, Up and Down follow it.
+const char *const kOrder[] = {"Text1",  "Text2",  "Text15", "Text3",  "Text4",  "Text5",  "Text16",
+                              "Text6",  "Text7",  "Text8",  "Text9",  "Text10", "Text11", "Text12",
+                              "Text13", "Text14", "Text20", "Text21", "Text22", "Text23", "Text24",
+                              "Text25", "Text26", "Text27", "Text28", "Text29", "Text30", "Text31"};
+
+// Boxes where "." stays a "." (names and codes typed as text); the bar
+// code box alone also keeps the case of what is typed.
+bool keepsDot(const QString &name)
 {
-    return new QLabel(text, parent);
+    static const QStringList names{"Text2", "Text15", "Text4", "Text7", "Text16"};
+    return names.contains(name);
 }
 
 } // namespace
 
-Articulos::Articulos(QWidget *parent) : QWidget(parent)
+Articulos::Articulos(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::Articulos>())
 {
-    setObjectName(QStringLiteral("Articulos"));
-    setWindowTitle(QStringLiteral("Articulos"));
+    m_ui->setupUi(this);
+    m_ui->cmdArticulos->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_ui->cmdProveedores->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_ui->cmdRubros->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_ui->cmdAnterior->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    m_ui->cmdSiguiente->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
 
-    m_db = store::DatabaseFolder::current().open(store::files::Articulos);
-    m_keyed = std::make_unique<store::TableView>(*m_db, QStringLiteral("Articulos"));
-    m_keyed->setIndex(QStringLiteral("art"));
-    m_ordered = std::make_unique<store::TableView>(*m_db, QStringLiteral("Articulos"));
-    m_ordered->moveFirst();
+    forms::RecordHooks hooks;
+    hooks.blanquear = [this] { Blanquear(); };
+    hooks.show = [this](const store::TableView &record, bool) { showRecord(record); };
+    hooks.code = [this] { return m_ui->Text1->text(); };
+    hooks.setCode = [this](const QString &code) { m_ui->Text1->setText(code); };
+    hooks.name = [this] { return m_ui->Text2->text(); };
+    hooks.write = [this](store::TableView &record) { CargaBaseDatos(record); };
+    m_record = std::make_unique<forms::RecordWindow>(store::files::Articulos, articleTable(), articleTexts(),
+                                                     std::move(hooks));
 
-    buildForm();
+    setupBoxes();
+    setupKeys();
+    connect(m_ui->cmdArticulos, &QPushButton::clicked, this, &Articulos::openArticlePicker);
+    connect(m_ui->cmdProveedores, &QPushButton::clicked, this, &Articulos::openSupplierPicker);
+    connect(m_ui->cmdRubros, &QPushButton::clicked, this, &Articulos::openCategoryPicker);
+    connect(m_ui->cmdAnterior, &QPushButton::clicked, this, &Articulos::Anterior);
+    connect(m_ui->cmdSiguiente, &QPushButton::clicked, this, &Articulos::Siguiente);
+    connect(m_ui->cmdAgregar, &QPushButton::clicked, this, &Articulos::Agregar);
+    connect(m_ui->cmdBorrar, &QPushButton::clicked, this, &Articulos::Borrar);
+    connect(m_ui->cmdGrabar, &QPushButton::clicked, this, &Articulos::Grabar);
+    connect(m_ui->cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
+
     Blanquear();
-    box(QStringLiteral("Text17"))->setText(fmt::formatDate(services::today()));
+    m_ui->Text17->setText(fmt::formatDate(services::today()));
+    ui::prepareForm(this);
+    // The form's size is fixed from here on, before the main window frames
+    // it (a fixed window gets a frame without minimise and maximise).
+    ensurePolished();
+    layout()->activate();
 }
 
 Articulos::~Articulos() = default;
@@ -124,233 +104,74 @@ QLineEdit *Articulos::box(const QString &name) const
     return m_boxes.value(name);
 }
 
-void Articulos::buildForm()
+void Articulos::setupBoxes()
 {
-    setAutoFillBackground(true);
-    QPalette peach = palette();
-    peach.setColor(QPalette::Window, kWindowColour);
-    setPalette(peach);
-
     QList<QWidget *> ring;
-    for (const BoxKind &kind : kBoxes) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(kind.name));
-        edit->setMaxLength(kind.maxLength);
-        QPalette p = edit->palette();
-        p.setColor(QPalette::Base, kind.inFrame ? kFrameBoxColour : QColor(Qt::white));
-        p.setColor(QPalette::Text, kind.inFrame ? QColor(Qt::red) : QColor(Qt::blue));
-        edit->setPalette(p);
-        ui::setupField(edit, ui::FieldOptions{kind.upper, kind.comma, kind.selectOnClick});
-        m_boxes.insert(edit->objectName(), edit);
+    for (const char *name : kOrder) {
+        auto *edit = findChild<QLineEdit *>(QLatin1String(name));
+        Q_ASSERT(edit);
+        const QString boxName = edit->objectName();
+        ui::setupField(edit, {.upper = boxName != QLatin1String("Text16"), .comma = !keepsDot(boxName),
+                              .selectOnClick = true});
+        m_boxes.insert(boxName, edit);
         ring << edit;
     }
-    auto *date = new QLineEdit(this);
-    date->setObjectName(QStringLiteral("Text17"));
-    date->setReadOnly(true);
-    date->setAlignment(Qt::AlignCenter);
-    date->setFocusPolicy(Qt::NoFocus);
-    m_boxes.insert(date->objectName(), date);
+    m_boxes.insert(m_ui->Text17->objectName(), m_ui->Text17);
     ui::upDownRing(ring);
+}
 
-    auto *pickArticle = pictureButton(this, "cmdArticulos", QStyle::SP_FileDialogContentsView);
-    auto *pickSupplier = pictureButton(this, "cmdProveedores", QStyle::SP_FileDialogContentsView);
-    auto *pickCategory = pictureButton(this, "cmdRubros", QStyle::SP_FileDialogContentsView);
-    auto *previous = pictureButton(this, "cmdAnterior", QStyle::SP_ArrowLeft);
-    auto *next = pictureButton(this, "cmdSiguiente", QStyle::SP_ArrowRight);
-    auto *agregar = new QPushButton(QStringLiteral("2 = &Agregar"), this);
-    agregar->setObjectName(QStringLiteral("cmdAgregar"));
-    auto *borrar = new QPushButton(QStringLiteral("&Borrar"), this);
-    borrar->setObjectName(QStringLiteral("cmdBorrar"));
-    m_grabar = new QPushButton(QStringLiteral("&Grabar"), this);
-    m_grabar->setObjectName(QStringLiteral("cmdGrabar"));
-    auto *cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    for (QPushButton *b : {agregar, borrar, m_grabar, cerrar})
-        ui::setupButton(b);
+void Articulos::setupKeys()
+{
+    setupCodeBoxKeys(m_ui->Text1, {.barcode = [this] { BuscoArticuloPorCodigoBarra(); },
+                                   .enter = [this] { lookupByCode(); },
+                                   .escape = [this] { openArticlePicker(); },
+                                   .newArticle = [this] { Agregar(); }});
+    ui::onKey(m_ui->Text15, Qt::Key_Return, [this] { lookupByShortCode(); });
+    ui::onKey(m_ui->Text16, Qt::Key_Return, [this] { lookupBarcodeBox(); });
+    ui::onKey(m_ui->Text3, Qt::Key_Escape, [this] { openSupplierPicker(); });
+    ui::onKey(m_ui->Text6, Qt::Key_Escape, [this] { openCategoryPicker(); });
 
-    connect(pickArticle, &QPushButton::clicked, this, &Articulos::openArticlePicker);
-    connect(pickSupplier, &QPushButton::clicked, this, &Articulos::openSupplierPicker);
-    connect(pickCategory, &QPushButton::clicked, this, &Articulos::openCategoryPicker);
-    connect(previous, &QPushButton::clicked, this, &Articulos::Anterior);
-    connect(next, &QPushButton::clicked, this, &Articulos::Siguiente);
-    connect(agregar, &QPushButton::clicked, this, &Articulos::Agregar);
-    connect(borrar, &QPushButton::clicked, this, &Articulos::Borrar);
-    connect(m_grabar, &QPushButton::clicked, this, &Articulos::Grabar);
-    connect(cerrar, &QPushButton::clicked, this, &QWidget::close);
+    // Enter moves on along the order, except where a box does more.
+    for (const auto &[from, to] : {std::pair{m_ui->Text2, m_ui->Text15}, {m_ui->Text3, m_ui->Text4},
+                                   {m_ui->Text4, m_ui->Text5},   {m_ui->Text5, m_ui->Text16},
+                                   {m_ui->Text6, m_ui->Text7},   {m_ui->Text7, m_ui->Text8},
+                                   {m_ui->Text8, m_ui->Text9},   {m_ui->Text9, m_ui->Text10},
+                                   {m_ui->Text10, m_ui->Text11}, {m_ui->Text11, m_ui->Text12},
+                                   {m_ui->Text12, m_ui->Text13}, {m_ui->Text13, m_ui->Text14},
+                                   {m_ui->Text14, m_ui->Text20}, {m_ui->Text20, m_ui->Text21},
+                                   {m_ui->Text22, m_ui->Text23}, {m_ui->Text23, m_ui->Text24},
+                                   {m_ui->Text25, m_ui->Text26}, {m_ui->Text28, m_ui->Text29}})
+        ui::enterMovesTo(from, to);
 
-    // ---- keys
-    auto b = [this](const char *name) { return box(QLatin1String(name)); };
-    new KeyHook(b("Text1"), [this](QKeyEvent *key) {
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const bool escape = key->key() == Qt::Key_Escape;
-        const bool character = !key->text().isEmpty() && key->text().at(0).isPrint();
-        const bool backspace = key->key() == Qt::Key_Backspace;
-        // A 13-character text is a bar code: it is looked up before the key
-        // is handled. A character or Backspace that triggered the lookup is
-        // then dropped (the box now holds the article found, or nothing).
-        if ((enter || escape || character || backspace) && box(QStringLiteral("Text1"))->text().size() == 13) {
-            BuscoArticuloPorCodigoBarra();
-            if (!enter && !escape)
-                return true;
-        }
-        if (enter) {
-            lookupByCode();
-            return true;
-        }
-        if (escape) {
-            openArticlePicker();
-            return true;
-        }
-        if (key->text() == QLatin1String("2")) {
-            Agregar();
-            return true;
-        }
-        return false;
-    });
-    ui::enterMovesTo(b("Text2"), b("Text15"));
-    ui::onKey(b("Text15"), Qt::Key_Return, [this] { lookupByShortCode(); });
-    ui::enterMovesTo(b("Text3"), b("Text4"));
-    ui::onKey(b("Text3"), Qt::Key_Escape, [this] { openSupplierPicker(); });
-    ui::enterMovesTo(b("Text4"), b("Text5"));
-    ui::enterMovesTo(b("Text5"), b("Text16"));
-    ui::onKey(b("Text16"), Qt::Key_Return, [this] { lookupBarcodeBox(); });
-    ui::enterMovesTo(b("Text6"), b("Text7"));
-    ui::onKey(b("Text6"), Qt::Key_Escape, [this] { openCategoryPicker(); });
-    ui::enterMovesTo(b("Text7"), b("Text8"));
-    ui::enterMovesTo(b("Text8"), b("Text9"));
-    ui::enterMovesTo(b("Text9"), b("Text10"));
-    ui::enterMovesTo(b("Text10"), b("Text11"));
-    ui::enterMovesTo(b("Text11"), b("Text12"));
-    ui::enterMovesTo(b("Text12"), b("Text13"));
-    ui::enterMovesTo(b("Text13"), b("Text14"));
-    ui::enterMovesTo(b("Text14"), b("Text20"));
-    ui::enterMovesTo(b("Text20"), b("Text21"));
-    ui::onKey(b("Text21"), Qt::Key_Return, [this] {
-        if (CalculoNeto1())
-            ui::focusAndSelect(box(QStringLiteral("Text22")));
-    });
-    ui::enterMovesTo(b("Text22"), b("Text23"));
-    ui::enterMovesTo(b("Text23"), b("Text24"));
-    ui::onKey(b("Text24"), Qt::Key_Return, [this] {
-        if (CalculoNeto2())
-            ui::focusAndSelect(box(QStringLiteral("Text25")));
-    });
-    ui::enterMovesTo(b("Text25"), b("Text26"));
-    auto zeroIfEmpty = [this](const char *name) {
-        QLineEdit *e = box(QLatin1String(name));
+    // The VAT box of a list forms that list's final price; the margin and
+    // VAT boxes of lists 3 and 4 turn empty into "0" first.
+    struct ListKeys {
+        QLineEdit *margin, *vat, *net;
+        int list;
+        bool zeroIfEmpty;
+    };
+    const ListKeys lists[] = {{m_ui->Text20, m_ui->Text21, m_ui->Text22, 1, false},
+                              {m_ui->Text23, m_ui->Text24, m_ui->Text25, 2, false},
+                              {m_ui->Text26, m_ui->Text27, m_ui->Text28, 3, true},
+                              {m_ui->Text29, m_ui->Text30, m_ui->Text31, 4, true}};
+    auto zeroIfEmpty = [](QLineEdit *e) {
         if (e->text().isEmpty())
             e->setText(QStringLiteral("0"));
     };
-    ui::onKey(b("Text26"), Qt::Key_Return, [this, zeroIfEmpty] {
-        zeroIfEmpty("Text26");
-        ui::focusAndSelect(box(QStringLiteral("Text27")));
-    });
-    ui::onKey(b("Text27"), Qt::Key_Return, [this, zeroIfEmpty] {
-        zeroIfEmpty("Text27");
-        if (CalculoNeto3())
-            ui::focusAndSelect(box(QStringLiteral("Text28")));
-    });
-    ui::enterMovesTo(b("Text28"), b("Text29"));
-    ui::onKey(b("Text29"), Qt::Key_Return, [this, zeroIfEmpty] {
-        zeroIfEmpty("Text29");
-        ui::focusAndSelect(box(QStringLiteral("Text30")));
-    });
-    ui::onKey(b("Text30"), Qt::Key_Return, [this, zeroIfEmpty] {
-        zeroIfEmpty("Text30");
-        if (CalculoNeto4())
-            ui::focusAndSelect(box(QStringLiteral("Text31")));
-    });
-    ui::onKey(b("Text31"), Qt::Key_Return, [this] { m_grabar->setFocus(Qt::OtherFocusReason); });
-
-    // ---- layout
-    auto *top = new QGridLayout;
-    int row = 0;
-    top->addWidget(pickArticle, row, 0);
-    top->addWidget(label(QStringLiteral("Codigo:"), this), row, 1);
-    top->addWidget(b("Text1"), row, 2);
-    top->addWidget(label(QStringLiteral("Sigla:"), this), row, 3);
-    top->addWidget(b("Text15"), row, 4);
-    top->addWidget(b("Text17"), row, 5, 1, 2);
-    ++row;
-    top->addWidget(label(QStringLiteral("Des.:"), this), row, 1);
-    top->addWidget(b("Text2"), row, 2, 1, 5);
-    ++row;
-    top->addWidget(pickSupplier, row, 0);
-    top->addWidget(label(QStringLiteral("Proveedor:"), this), row, 1);
-    top->addWidget(b("Text3"), row, 2);
-    top->addWidget(label(QStringLiteral("-"), this), row, 3, Qt::AlignCenter);
-    top->addWidget(b("Text4"), row, 4, 1, 3);
-    ++row;
-    top->addWidget(label(QStringLiteral("Unidad:"), this), row, 1);
-    top->addWidget(b("Text5"), row, 2);
-    top->addWidget(label(QStringLiteral("Codigo Barra:"), this), row, 3);
-    top->addWidget(b("Text16"), row, 4, 1, 3);
-    ++row;
-    top->addWidget(pickCategory, row, 0);
-    top->addWidget(label(QStringLiteral("Rubro:"), this), row, 1);
-    top->addWidget(b("Text6"), row, 2);
-    top->addWidget(label(QStringLiteral("-"), this), row, 3, Qt::AlignCenter);
-    top->addWidget(b("Text7"), row, 4, 1, 3);
-    ++row;
-    top->addWidget(label(QStringLiteral("Pack:"), this), row, 1);
-    top->addWidget(b("Text8"), row, 2);
-    top->addWidget(label(QStringLiteral("Stock:"), this), row, 3);
-    top->addWidget(b("Text9"), row, 4);
-    top->addWidget(label(QStringLiteral("Fecha U.C.:"), this), row, 5);
-    top->addWidget(b("Text10"), row, 6);
-
-    auto *costFrame = new QGroupBox(this);
-    costFrame->setObjectName(QStringLiteral("Frame1"));
-    auto *cost = new QGridLayout(costFrame);
-    cost->addWidget(label(QStringLiteral("Costo:"), this), 0, 0);
-    cost->addWidget(label(QStringLiteral("$"), this), 0, 1);
-    cost->addWidget(b("Text11"), 0, 2);
-    cost->addWidget(label(QStringLiteral("Flete:"), this), 0, 3);
-    cost->addWidget(b("Text12"), 0, 4);
-    cost->addWidget(label(QStringLiteral("%"), this), 0, 5);
-    cost->addWidget(label(QStringLiteral("Otros:"), this), 0, 6);
-    cost->addWidget(b("Text13"), 0, 7);
-    cost->addWidget(label(QStringLiteral("%"), this), 0, 8);
-    cost->addWidget(label(QStringLiteral("Grupo:"), this), 0, 9);
-    cost->addWidget(b("Text14"), 0, 10);
-
-    auto *lists = new QGridLayout;
-    for (int k = 0; k < 4; ++k) {
-        auto *frame = new QGroupBox(QStringLiteral("Precio de Lista %1:").arg(k + 1), this);
-        frame->setObjectName(QStringLiteral("FrameLista%1").arg(k + 1));
-        auto *g = new QGridLayout(frame);
-        const int first = 20 + 3 * k;
-        const char *captions[] = {"V.A.:", "IVA:", "Neto:"};
-        const char *units[] = {"%", "%", "$"};
-        for (int i = 0; i < 3; ++i) {
-            g->addWidget(label(QLatin1String(captions[i]), this), i, 0);
-            g->addWidget(box(QStringLiteral("Text%1").arg(first + i)), i, 1);
-            g->addWidget(label(QLatin1String(units[i]), this), i, 2);
-        }
-        lists->addWidget(frame, 0, k);
+    for (const ListKeys &l : lists) {
+        if (l.zeroIfEmpty)
+            ui::onKey(l.margin, Qt::Key_Return, [l, zeroIfEmpty] {
+                zeroIfEmpty(l.margin);
+                ui::focusAndSelect(l.vat);
+            });
+        ui::onKey(l.vat, Qt::Key_Return, [this, l, zeroIfEmpty] {
+            if (l.zeroIfEmpty)
+                zeroIfEmpty(l.vat);
+            if (calculoNeto(l.list))
+                ui::focusAndSelect(l.net);
+        });
     }
-
-    auto *browse = new QHBoxLayout;
-    browse->addStretch();
-    browse->addWidget(previous);
-    browse->addWidget(next);
-    browse->addStretch();
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(agregar);
-    buttons->addWidget(borrar);
-    buttons->addWidget(m_grabar);
-    buttons->addWidget(cerrar);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(costFrame);
-    layout->addLayout(lists);
-    layout->addLayout(browse);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::onKey(m_ui->Text31, Qt::Key_Return, [this] { m_ui->cmdGrabar->setFocus(Qt::OtherFocusReason); });
 }
 
 // ---------------------------------------------------------------------------
@@ -373,92 +194,98 @@ void Articulos::setBoxTexts(const QHash<QString, QString> &texts)
 void Articulos::Blanquear()
 {
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
-        if (it.key() != QLatin1String("Text17"))
+        if (it.value() != m_ui->Text17)
             it.value()->clear();
-    m_proposedCode.clear();
+}
+
+void Articulos::showRecord(const store::TableView &record)
+{
+    if (!record.hasRecord())
+        return;
+    const ArticleTexts texts = readArticle(record);
+    for (const ArticleField &f : articleFields())
+        if (texts.contains(f.field))
+            box(f.box)->setText(texts.value(f.field));
 }
 
 void Articulos::CargaDesdeBaseDatos()
 {
-    if (!m_keyed->hasRecord())
-        return;
-    const ArticleTexts texts = readArticle(*m_keyed);
-    for (const ArticleField &f : articleFields())
-        if (texts.contains(f.field))
-            box(f.box)->setText(texts.value(f.field));
+    showRecord(m_record->keyed());
 }
 
 void Articulos::CargaDesdeBaseDatos2()
 {
-    if (!m_ordered->hasRecord())
-        return;
-    const ArticleTexts texts = readArticle(*m_ordered);
-    for (const ArticleField &f : articleFields())
-        if (texts.contains(f.field))
-            box(f.box)->setText(texts.value(f.field));
+    showRecord(m_record->ordered());
 }
 
 // ---------------------------------------------------------------------------
 // Lookups
 
-bool Articulos::seekShow(const QString &index, const QString &key)
-{
-    m_keyed->setIndex(index);
-    if (!m_keyed->seek(key)) {
-        services::inform(kNotFoundTitle, kNotFound);
-        Blanquear();
-        return false;
-    }
-    Blanquear();
-    CargaDesdeBaseDatos();
-    return true;
-}
-
 void Articulos::BuscarEntrada()
 {
-    const QString code = box(QStringLiteral("Text1"))->text();
-    if (!code.isEmpty())
-        seekShow(QStringLiteral("art"), code);
+    m_record->lookUp();
 }
 
 void Articulos::BuscoArticuloPorCodigoBarra()
 {
-    if (seekShow(QStringLiteral("cod"), box(QStringLiteral("Text1"))->text()))
-        ui::focusAndSelect(box(QStringLiteral("Text2")));
+    if (m_record->lookUp(QStringLiteral("cod"), m_ui->Text1->text()))
+        ui::focusAndSelect(m_ui->Text2);
 }
 
 void Articulos::lookupByCode()
 {
-    const QString code = box(QStringLiteral("Text1"))->text();
-    if (code.isEmpty())
-        return;
-    if (seekShow(QStringLiteral("art"), code))
-        ui::focusAndSelect(box(QStringLiteral("Text2")));
+    if (m_record->lookUp())
+        ui::focusAndSelect(m_ui->Text2);
 }
 
+bool Articulos::seekBy(const QString &index, const QString &key)
+{
+    store::TableView &keyed = m_record->keyed();
+    keyed.setIndex(index);
+    const bool found = keyed.seek(key);
+    const QString code = found ? keyed.value(articleTable().codeField) : QString();
+    keyed.setIndex(articleTable().codeIndex);
+    return found && keyed.seek(code);
+}
+
+// One blank moves on; any other text is sought as a short code, the empty
+// one included (it finds the first article without a short code).
 void Articulos::lookupByShortCode()
 {
-    const QString sigla = box(QStringLiteral("Text15"))->text();
+    const QString sigla = m_ui->Text15->text();
     if (sigla == QLatin1String(" ")) {
-        ui::focusAndSelect(box(QStringLiteral("Text3")));
+        ui::focusAndSelect(m_ui->Text3);
         return;
     }
-    if (seekShow(QStringLiteral("sig"), sigla))
-        ui::focusAndSelect(box(QStringLiteral("Text2")));
+    if (!sigla.isEmpty()) {
+        if (m_record->lookUp(QStringLiteral("sig"), sigla))
+            ui::focusAndSelect(m_ui->Text2);
+        return;
+    }
+    const bool found = seekBy(QStringLiteral("sig"), sigla);
+    if (!found)
+        services::inform(QStringLiteral("Error"), articleTexts().notFound);
+    Blanquear();
+    m_record->forgetProposal();
+    if (!found)
+        return;
+    CargaDesdeBaseDatos();
+    ui::focusAndSelect(m_ui->Text2);
 }
 
+// A bar code of 13 characters shows its article; one that no article has
+// leaves the box empty, without a message.
 void Articulos::lookupBarcodeBox()
 {
-    QLineEdit *barcode = box(QStringLiteral("Text16"));
-    if (barcode->text().size() != 13)
+    if (m_ui->Text16->text().size() != 13)
         return;
-    m_keyed->setIndex(QStringLiteral("cod"));
-    if (m_keyed->seek(barcode->text())) {
-        Blanquear();
-        CargaDesdeBaseDatos();
-    } else {
-        barcode->clear();
+    if (!seekBy(QStringLiteral("cod"), m_ui->Text16->text())) {
+        m_ui->Text16->clear();
+        return;
     }
+    Blanquear();
+    m_record->forgetProposal();
+    CargaDesdeBaseDatos();
 }
 
 // ---------------------------------------------------------------------------
@@ -466,11 +293,8 @@ void Articulos::lookupBarcodeBox()
 
 void Articulos::CrearArticulo()
 {
-    Blanquear();
-    const QString code = proposeArticleCode(*m_db);
-    box(QStringLiteral("Text1"))->setText(code);
-    m_proposedCode = code;
-    ui::focusAndSelect(box(QStringLiteral("Text2")));
+    m_record->propose();
+    ui::focusAndSelect(m_ui->Text2);
 }
 
 bool Articulos::showNumberError(const NumberError &error)
@@ -486,7 +310,7 @@ bool Articulos::GenerarPrecios()
 {
     ArticleTexts texts = boxTexts();
     try {
-        generarPrecios(texts, box(QStringLiteral("Text17"))->text());
+        generarPrecios(texts, m_ui->Text17->text());
     } catch (const NumberError &e) {
         return showNumberError(e);
     }
@@ -513,50 +337,44 @@ bool Articulos::CalculoNeto4() { return calculoNeto(4); }
 
 void Articulos::VerificarBlancos()
 {
-    for (const char *name : {"Text8", "Text9", "Text11", "Text12", "Text13", "Text20", "Text21", "Text22", "Text23",
-                             "Text24", "Text25"}) {
-        QLineEdit *e = box(QLatin1String(name));
-        if (e->text().isEmpty())
-            e->setText(QStringLiteral("0"));
-    }
+    ArticleTexts texts = boxTexts();
+    verificarBlancos(texts);
+    setBoxTexts(texts);
 }
 
-void Articulos::CargaBaseDatos()
+void Articulos::CargaBaseDatos(store::TableView &record)
 {
     VerificarBlancos();
-    writeArticle(*m_keyed, boxTexts());
+    writeArticle(record, boxTexts());
 }
 
+// Every box is checked and the prices formed before the file is touched; a
+// box that is not a number is named and nothing is stored.
 void Articulos::Grabar()
 {
-    if (box(QStringLiteral("Text1"))->text().isEmpty())
+    if (m_ui->Text1->text().isEmpty())
         return;
     ArticleTexts texts = boxTexts();
-    const bool proposed = !m_proposedCode.isEmpty() && texts.value(QStringLiteral("ART")) == m_proposedCode;
-    SaveOutcome outcome;
     try {
-        outcome = saveArticle(*m_db, *m_keyed, texts, proposed, box(QStringLiteral("Text17"))->text());
+        prepareForSave(texts, m_ui->Text17->text());
     } catch (const NumberError &e) {
         showNumberError(e);
         return;
     }
     setBoxTexts(texts);
-    if (!outcome.takenCode.isEmpty())
-        services::inform(QStringLiteral("Guardar"),
-                         QStringLiteral("Otra estación guardó un artículo con el código %1 mientras se cargaba "
-                                        "este. El artículo se guardó con el código %2.")
-                             .arg(outcome.takenCode, outcome.code));
-    services::exclaim(QStringLiteral("Guardar"), QStringLiteral("Articulo Guardado, Precione Aceptar para Continuar"));
+    m_record->save();
     reopen();
 }
 
 // ---------------------------------------------------------------------------
 // Delete
 
+// The "&Borrar" button: a code is needed; after a No the article stays on
+// screen.
 void Articulos::Borrar()
 {
-    if (box(QStringLiteral("Text1"))->text().isEmpty()) {
-        services::critical(QStringLiteral("Error"), QStringLiteral("Debe poner el Codigo del Articulo a Borrar"));
+    if (m_ui->Text1->text().isEmpty()) {
+        services::critical(QStringLiteral("Error"), articleTexts().deleteWithoutCode);
         return;
     }
     BorrarArticulo();
@@ -564,22 +382,7 @@ void Articulos::Borrar()
 
 void Articulos::BorrarArticulo()
 {
-    if (box(QStringLiteral("Text1"))->text().isEmpty())
-        return;
-    if (!seekShow(QStringLiteral("art"), box(QStringLiteral("Text1"))->text()))
-        return;
-    const QString code = box(QStringLiteral("Text1"))->text();
-    const bool yes = services::askYesNo(
-        QStringLiteral("Eliminar Articulo --> ") + code,
-        QStringLiteral("¿Confirme la Eliminación del Articulo? --> ") + box(QStringLiteral("Text2"))->text(),
-        services::Icon::Critical);
-    if (!yes)
-        return;
-    m_keyed->setIndex(QStringLiteral("art"));
-    if (m_keyed->seek(code))
-        m_keyed->deleteCurrent();
-    m_keyed->moveFirst();
-    Blanquear();
+    m_record->removeWithQuestion();
 }
 
 // ---------------------------------------------------------------------------
@@ -587,25 +390,12 @@ void Articulos::BorrarArticulo()
 
 void Articulos::Anterior()
 {
-    m_ordered->movePrevious();
-    if (m_ordered->bof()) {
-        services::exclaim(QStringLiteral("Mensaje"),
-                          QStringLiteral("Cominezo del Archivo, Aceptar para ir al Ultimo Registro"));
-        m_ordered->moveLast();
-    }
-    Blanquear();
-    CargaDesdeBaseDatos2();
+    m_record->browse(false);
 }
 
 void Articulos::Siguiente()
 {
-    m_ordered->moveNext();
-    if (m_ordered->eof()) {
-        services::exclaim(QStringLiteral("Mensaje"), QStringLiteral("Fin del Archivo, Aceptar para ir al Primer Registro"));
-        m_ordered->moveFirst();
-    }
-    Blanquear();
-    CargaDesdeBaseDatos2();
+    m_record->browse(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -627,7 +417,7 @@ QWidget *Articulos::reopen()
     if (fresh == this) {
         // Opened again in place: start as a fresh window does.
         Blanquear();
-        m_ordered->moveFirst();
+        m_record->ordered().moveFirst();
     }
     return fresh;
 }

@@ -5,10 +5,14 @@
 #include <memory>
 
 class QLineEdit;
-class QPushButton;
 
+namespace Ui {
+class Articulos;
+}
+namespace forms {
+class RecordWindow;
+}
 namespace store {
-class Database;
 class TableView;
 }
 
@@ -17,12 +21,14 @@ namespace catalogue {
 class NumberError;
 
 // The article window "Articulos": creates, looks up, browses, changes and
-// deletes articles. Its boxes are named as the record's boxes (Text1 code
-// ... Text31, see articleFields()), Text17 shows the day's date. Buttons:
-// "cmdArticulos" (picture button by Text1: the article picker),
-// "cmdProveedores" (by Text3: the supplier picker), "cmdRubros" (by Text6:
-// the category picker), "cmdAnterior" / "cmdSiguiente" (browse),
-// "cmdAgregar" ("2 = &Agregar"), "cmdBorrar", "cmdGrabar", "cmdCerrar".
+// deletes articles. Its form (articulos_window.ui) holds the boxes, named
+// as the record's boxes (Text1 code ... Text31, see articleFields()), Text17
+// with the day's date, and the buttons "cmdArticulos" (picture button by
+// Text1: the article picker), "cmdProveedores" (by Text3: the supplier
+// picker), "cmdRubros" (by Text6: the category picker), "cmdAnterior" /
+// "cmdSiguiente" (browse), "cmdAgregar" ("2 = &Agregar"), "cmdBorrar",
+// "cmdGrabar", "cmdCerrar". Lookup, browsing, the code proposal, the save
+// and the delete are the shared record-window behaviour (forms::RecordWindow).
 //
 // A new article and every save close the window and open it again through
 // ui::openWindow("Articulos", 1600, 0); the new window proposes the code
@@ -42,7 +48,7 @@ public:
     // Empties every box except the date box.
     Q_INVOKABLE void Blanquear();
     // Copies the keyed view's current record into the boxes; an empty field
-    // leaves its box as it is.
+    // leaves its box as it is. Amounts show with two decimals.
     Q_INVOKABLE void CargaDesdeBaseDatos();
     // The same from the ordered view's current record.
     Q_INVOKABLE void CargaDesdeBaseDatos2();
@@ -66,9 +72,6 @@ public:
     Q_INVOKABLE bool CalculoNeto4();
     // "0" into each empty box of Text8, Text9, Text11-13 and Text20-25.
     Q_INVOKABLE void VerificarBlancos();
-    // VerificarBlancos, then the 28 fields into the keyed view's record
-    // being added or edited.
-    Q_INVOKABLE void CargaBaseDatos();
     // Shows the article of Text1 and asks whether to delete it.
     Q_INVOKABLE void BorrarArticulo();
 
@@ -82,7 +85,16 @@ public:
     QLineEdit *box(const QString &name) const;
 
 private:
+    void setupBoxes();
+    void setupKeys();
+    void showRecord(const store::TableView &record);
+    // CargaBaseDatos: VerificarBlancos, then the 28 fields into `record`
+    // (being added or edited).
+    void CargaBaseDatos(store::TableView &record);
     bool calculoNeto(int list);
+    // Seeks `key` with `index`; found, the keyed view stands on that
+    // article, by its code. Shows nothing.
+    bool seekBy(const QString &index, const QString &key);
     void lookupByCode();
     void lookupByShortCode();
     void lookupBarcodeBox();
@@ -93,19 +105,12 @@ private:
     // Closes this window and opens it again; returns the new window (nullptr
     // when no main window opens it).
     QWidget *reopen();
-    bool seekShow(const QString &index, const QString &key);
     QHash<QString, QString> boxTexts() const;
     void setBoxTexts(const QHash<QString, QString> &texts);
-    void buildForm();
 
-    std::unique_ptr<store::Database> m_db;
-    std::unique_ptr<store::TableView> m_keyed;
-    std::unique_ptr<store::TableView> m_ordered;
+    std::unique_ptr<Ui::Articulos> m_ui;
+    std::unique_ptr<forms::RecordWindow> m_record;
     QHash<QString, QLineEdit *> m_boxes;
-    QPushButton *m_grabar = nullptr;
-    // The code CrearArticulo put into Text1; a save under exactly this code
-    // adds a new article (see saveArticle).
-    QString m_proposedCode;
 };
 
 } // namespace catalogue

@@ -3,8 +3,9 @@
 #include <QWidget>
 #include <memory>
 
-class QLineEdit;
-
+namespace Ui {
+class AumentaCosto;
+}
 namespace store {
 class Database;
 class TableView;
@@ -12,7 +13,8 @@ class TableView;
 
 namespace catalogue {
 
-// The bulk cost increase "Aumenta Costo" (objectName "AumentaCosto"): the
+// The bulk cost increase "Aumenta Costo" (objectName "AumentaCosto"; its
+// form is aumenta_costo.ui): the
 // category code box `Text1` with the picture button "cmdBuscar" beside it
 // (the picker ConsListaRubrosB), the description box `Text2`, the
 // percentage box `Text3` ("Ingrese el Porcentaje:"), the date box `Text4`,
@@ -39,13 +41,10 @@ private:
     void lookup();
     void openPicker();
 
+    std::unique_ptr<Ui::AumentaCosto> m_ui;
     std::unique_ptr<store::Database> m_rubros;
     std::unique_ptr<store::TableView> m_rubrosView;
     std::unique_ptr<store::Database> m_articulos;
-    QLineEdit *m_code = nullptr;
-    QLineEdit *m_description = nullptr;
-    QLineEdit *m_percent = nullptr;
-    QLineEdit *m_date = nullptr;
 };
 
 } // namespace catalogue

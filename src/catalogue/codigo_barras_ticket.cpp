@@ -1,51 +1,38 @@
 #include "codigo_barras_ticket.h"
+#include "ui_codigo_barras_ticket.h"
 
 #include "article_barcode.h"
 #include "barcode_view.h"
 #include "window_helpers.h"
 #include "common/services.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 #include "store/record_store.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace catalogue {
 
 struct CodigoBarrasTicket::Private {
+    Ui::CodigoBarrasTicket form;
     store::TableView *view = nullptr;
     QLineEdit *code = nullptr;
-    BarcodeView *bars = nullptr;
 };
 
 CodigoBarrasTicket::CodigoBarrasTicket(store::TableView *articleView, QWidget *parent)
     : QDialog(parent), d(std::make_unique<Private>())
 {
     d->view = articleView;
-    setObjectName(QStringLiteral("CodigoBarrasTicket"));
-    setWindowTitle(QStringLiteral("Codigo de Barras"));
+    d->form.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-
-    d->code = new QLineEdit(this);
-    d->code->setObjectName(QStringLiteral("Text1"));
-    d->code->setMaxLength(30);
+    d->code = d->form.Text1;
     // What is typed or scanned is kept as it is: no upper case.
     ui::setupField(d->code, {.upper = false, .comma = false, .selectOnClick = false});
-    d->bars = new BarcodeView(this);
-    d->bars->setObjectName(QStringLiteral("Barras"));
-    connect(d->code, &QLineEdit::textChanged, d->bars, &BarcodeView::setText);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(d->code);
-    layout->addWidget(d->bars, 1);
-    setFixedSize(374, 120);
+    connect(d->code, &QLineEdit::textChanged, d->form.Barras, &BarcodeView::setText);
+    ui::prepareForm(this);
+    setFixedSize(size());
 
     ui::onKey(d->code, Qt::Key_Return, [this] {
         const QString text = d->code->text();
@@ -67,6 +54,5 @@ CodigoBarrasTicket::CodigoBarrasTicket(store::TableView *articleView, QWidget *p
 }
 
 CodigoBarrasTicket::~CodigoBarrasTicket() = default;
-
 
 } // namespace catalogue

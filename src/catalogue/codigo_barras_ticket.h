@@ -17,7 +17,8 @@ namespace catalogue {
 // last lookup failed) nothing is attached, the operator is told so and the
 // window closes. A write that fails is reported and the window stays open.
 //
-// Controls (objectName): "Text1" the box, "Barras" its bars (BarcodeView).
+// Controls (objectName, in the form codigo_barras_ticket.ui): "Text1" the
+// box, "Barras" its bars (BarcodeView, promoted in the form).
 // The caller opens it with open(); the view must outlive the window.
 class CodigoBarrasTicket : public QDialog {
     Q_OBJECT

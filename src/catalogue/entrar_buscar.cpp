@@ -1,4 +1,5 @@
 #include "entrar_buscar.h"
+#include "ui_entrar_buscar.h"
 
 #include "article_picker.h"
 #include "article_search.h"
@@ -6,17 +7,13 @@
 #include "common/services.h"
 #include "common/session.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace catalogue {
 
@@ -36,93 +33,59 @@ QMainWindow *mainWindowOf(QWidget *widget)
 
 } // namespace
 
-EntrarBuscar::EntrarBuscar(QWidget *parent) : QWidget(parent)
+EntrarBuscar::EntrarBuscar(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::EntrarBuscar>())
 {
-    setObjectName(QStringLiteral("EntrarBuscar"));
-    setWindowTitle(QStringLiteral("Buscar Articulos"));
-
-    auto *prompt = new QLabel(QStringLiteral("Consulta [C]ódigo [D]escripción -->"), this);
-    prompt->setObjectName(QStringLiteral("Label1"));
-    m_choice = new QLineEdit(this);
-    m_choice->setObjectName(QStringLiteral("Text1"));
-    m_choice->setMaxLength(1);
-    m_choice->setFixedWidth(m_choice->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 2 + 12);
-    m_choice->setAlignment(Qt::AlignCenter);
-    ui::setupField(m_choice, {.upper = true});
-
-    m_date = new QLineEdit(fmt::formatDate(services::today()), this);
-    m_date->setObjectName(QStringLiteral("Text3"));
-    m_date->setReadOnly(true);
-    m_date->setFocusPolicy(Qt::NoFocus);
-    m_date->setAlignment(Qt::AlignCenter);
-    m_date->setFixedWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-
-    m_textCaption = new QLabel(QStringLiteral("Descripcion -->"), this);
-    m_textCaption->setObjectName(QStringLiteral("Label2"));
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text2"));
-    m_text->setMaxLength(40);
-    ui::setupField(m_text, {.upper = true});
-    m_textCaption->hide();
-    m_text->hide();
-
-    m_accept = new QPushButton(QStringLiteral("&Aceptar"), this);
-    m_accept->setObjectName(QStringLiteral("cmdAceptar"));
-    m_cancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancelar"));
-    ui::setupButton(m_accept);
-    ui::setupButton(m_cancel);
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(prompt, 0, 0);
-    grid->addWidget(m_choice, 0, 1, Qt::AlignLeft);
-    grid->addWidget(m_date, 0, 2, Qt::AlignRight);
-    grid->addWidget(m_textCaption, 1, 0, Qt::AlignRight);
-    grid->addWidget(m_text, 1, 1, 1, 2);
-    grid->setColumnStretch(2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_accept);
-    buttons->addWidget(m_cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    setFixedSize(520, 130);
+    m_ui->setupUi(this);
+    m_ui->Text3->setText(fmt::formatDate(services::today()));
+    ui::setupField(m_ui->Text1, {.upper = true});
+    ui::setupField(m_ui->Text2, {.upper = true});
+    // The text row is hidden until a choice is entered; the window keeps
+    // its size meanwhile.
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->Label2), static_cast<QWidget *>(m_ui->Text2)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
 
     // Typing C or D replaces what the box holds.
     for (const int key : {int(Qt::Key_C), int(Qt::Key_D)}) {
         const QString letter = key == Qt::Key_C ? QStringLiteral("C") : QStringLiteral("D");
-        ui::onKey(m_choice, key, [this, letter] { m_choice->setText(letter); });
+        ui::onKey(m_ui->Text1, key, [this, letter] { m_ui->Text1->setText(letter); });
     }
-    ui::onKey(m_choice, Qt::Key_Return, [this] { choose(); });
-    ui::onKey(m_text, Qt::Key_Return, [this] { search(); });
-    for (QWidget *w : {static_cast<QWidget *>(m_choice), static_cast<QWidget *>(m_text),
-                       static_cast<QWidget *>(m_accept), static_cast<QWidget *>(m_cancel)})
+    ui::onKey(m_ui->Text1, Qt::Key_Return, [this] { choose(); });
+    ui::onKey(m_ui->Text2, Qt::Key_Return, [this] { search(); });
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->Text1), static_cast<QWidget *>(m_ui->Text2),
+                       static_cast<QWidget *>(m_ui->cmdAceptar), static_cast<QWidget *>(m_ui->cmdCancelar)})
         ui::onKey(w, Qt::Key_Escape, [this] { cancel(); });
-    connect(m_cancel, &QPushButton::clicked, this, &EntrarBuscar::cancel);
+    connect(m_ui->cmdCancelar, &QPushButton::clicked, this, &EntrarBuscar::cancel);
     // "&Aceptar" has no action of its own.
 
-    setFocusProxy(m_choice);
-    m_choice->setFocus();
+    ui::prepareForm(this);
+    setFocusProxy(m_ui->Text1);
+    m_ui->Text1->setFocus();
+    // The form's size is fixed from here on, before the main window frames
+    // it (a fixed window gets a frame without minimise and maximise).
+    ensurePolished();
+    layout()->activate();
 }
 
 EntrarBuscar::~EntrarBuscar() = default;
 
 void EntrarBuscar::choose()
 {
-    const QString caption = priceLookupCaption(m_choice->text().toUpper());
+    const QString caption = priceLookupCaption(m_ui->Text1->text().toUpper());
     if (caption.isEmpty())
         return;
-    m_textCaption->setText(caption);
-    m_textCaption->show();
-    m_text->show();
-    ui::focusAndSelect(m_text);
+    m_ui->Label2->setText(caption);
+    m_ui->Label2->show();
+    m_ui->Text2->show();
+    ui::focusAndSelect(m_ui->Text2);
 }
 
 void EntrarBuscar::search()
 {
-    session::TextoBuscar() = m_text->text();
+    session::TextoBuscar() = m_ui->Text2->text();
     // The picker is built before this window goes, so that a failure to
     // read the articles leaves the lookup where it was.
     QMainWindow *main = mainWindowOf(this);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class EntrarBuscar;
+}
 
 namespace catalogue {
 
@@ -15,7 +16,7 @@ namespace catalogue {
 // ConsListaArticulo opens (not modal) with the text in its search box,
 // selected. Either choice searches the descriptions.
 //
-// Controls (objectName): "Text1" the choice (one character, upper case),
+// Controls (objectName, in the form entrar_buscar.ui): "Text1" the choice (one character, upper case),
 // "Text3" the day's date (read-only), "Label2" and "Text2" the caption and
 // box of the text (hidden until a choice is entered), "cmdAceptar",
 // "cmdCancelar".
@@ -36,12 +37,7 @@ private:
     // Closes the window (its frame too when it sits in the main window).
     void closeWindow();
 
-    QLineEdit *m_choice = nullptr;
-    QLineEdit *m_date = nullptr;
-    QLabel *m_textCaption = nullptr;
-    QLineEdit *m_text = nullptr;
-    QPushButton *m_accept = nullptr;
-    QPushButton *m_cancel = nullptr;
+    std::unique_ptr<Ui::EntrarBuscar> m_ui;
 };
 
 } // namespace catalogue

@@ -1,101 +1,61 @@
 #include "rubro_window.h"
+#include "ui_rubro_window.h"
+
+#include "rubro_pickers.h"
+#include "rubro_rules.h"
 
 #include "common/formats.h"
 #include "common/services.h"
 #include "common/ui/fields.h"
-#include "rubro_pickers.h"
-#include "rubro_rules.h"
+#include "common/ui/forms.h"
 #include "store/database_folder.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace catalogue {
 
 namespace {
 const QString kError = QStringLiteral("ERROR");
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    ui::setupButton(b);
-    return b;
-}
 } // namespace
 
-Rubro::Rubro(QWidget *parent) : QWidget(parent)
+Rubro::Rubro(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::Rubro>())
 {
-    setObjectName(QStringLiteral("Rubro"));
-    setWindowTitle(QStringLiteral("Rubros"));
-
     m_db = store::DatabaseFolder::current().open(store::files::Rubros);
     m_book = std::make_unique<RubroBook>(*m_db);
 
-    m_code = new QLineEdit(this);
-    m_code->setObjectName(QStringLiteral("Text1"));
-    m_code->setMaxLength(4);
-    ui::setupField(m_code, ui::FieldOptions{false, false, true});
-    m_description = new QLineEdit(this);
-    m_description->setObjectName(QStringLiteral("Text2"));
-    m_description->setMaxLength(30);
-    ui::setupField(m_description, ui::FieldOptions{true, false, true});
-    auto *date = new QLineEdit(fmt::formatDate(services::today()), this);
-    date->setObjectName(QStringLiteral("Text3"));
-    date->setReadOnly(true);
-    date->setAlignment(Qt::AlignCenter);
-    date->setFocusPolicy(Qt::NoFocus);
+    m_ui->setupUi(this);
+    m_ui->cmdBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_ui->Text3->setText(fmt::formatDate(services::today()));
+    // The code is kept as typed; the description is typed in upper case.
+    ui::setupField(m_ui->Text1, {.upper = false, .comma = false, .selectOnClick = true});
+    ui::setupField(m_ui->Text2, {.upper = true, .comma = false, .selectOnClick = true});
 
-    auto *pick = new QPushButton(this);
-    pick->setObjectName(QStringLiteral("cmdBuscar"));
-    pick->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui::setupButton(pick);
-    auto *agregar = button(QStringLiteral("&Agregar"), "cmdAgregar", this);
-    auto *modificar = button(QStringLiteral("&Modificar"), "cmdModificar", this);
-    auto *grabar = button(QStringLiteral("&Grabar"), "cmdGrabar", this);
-    auto *eliminar = button(QStringLiteral("&Eliminar"), "cmdEliminar", this);
-    auto *cerrar = button(QStringLiteral("&Cerrar"), "cmdCerrar", this);
-    m_grabar = grabar;
+    connect(m_ui->cmdBuscar, &QPushButton::clicked, this, &Rubro::openPicker);
+    connect(m_ui->cmdAgregar, &QPushButton::clicked, this, &Rubro::Agregar);
+    connect(m_ui->cmdModificar, &QPushButton::clicked, this, &Rubro::Modificar);
+    connect(m_ui->cmdGrabar, &QPushButton::clicked, this, &Rubro::Grabar);
+    connect(m_ui->cmdEliminar, &QPushButton::clicked, this, &Rubro::Eliminar);
+    connect(m_ui->cmdCerrar, &QPushButton::clicked, this, &Rubro::Cerrar);
 
-    connect(pick, &QPushButton::clicked, this, &Rubro::openPicker);
-    connect(agregar, &QPushButton::clicked, this, &Rubro::Agregar);
-    connect(modificar, &QPushButton::clicked, this, &Rubro::Modificar);
-    connect(grabar, &QPushButton::clicked, this, &Rubro::Grabar);
-    connect(eliminar, &QPushButton::clicked, this, &Rubro::Eliminar);
-    connect(cerrar, &QPushButton::clicked, this, &Rubro::Cerrar);
-
-    ui::onKey(m_code, Qt::Key_Return, [this] { lookup(); });
-    ui::onKey(m_code, Qt::Key_Escape, [this] { openPicker(); });
-    ui::onKey(m_description, Qt::Key_Return, [this] {
+    ui::onKey(m_ui->Text1, Qt::Key_Return, [this] { lookup(); });
+    ui::onKey(m_ui->Text1, Qt::Key_Escape, [this] { openPicker(); });
+    ui::onKey(m_ui->Text2, Qt::Key_Return, [this] {
         if (m_book->editing())
-            m_grabar->setFocus(Qt::OtherFocusReason);
+            m_ui->cmdGrabar->setFocus(Qt::OtherFocusReason);
         else
-            ui::focusAndSelect(m_code);
+            ui::focusAndSelect(m_ui->Text1);
     });
-    ui::upDownRing({m_code, m_description});
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(pick, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Codigo:"), this), 0, 1);
-    grid->addWidget(m_code, 0, 2);
-    grid->addWidget(date, 0, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Descripcion:"), this), 1, 1);
-    grid->addWidget(m_description, 1, 2, 1, 3);
-    grid->setColumnStretch(3, 1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {agregar, modificar, grabar, eliminar, cerrar})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::upDownRing({m_ui->Text1, m_ui->Text2});
 
     lock(true);
+    ui::prepareForm(this);
+    // The form's size is fixed from here on, before the main window frames
+    // it (a fixed window gets a frame without minimise and maximise).
+    ensurePolished();
+    layout()->activate();
 }
 
 Rubro::~Rubro() = default;
@@ -105,63 +65,63 @@ bool Rubro::banNuevo() const { return m_book->banNuevo(); }
 
 void Rubro::lock(bool locked)
 {
-    m_description->setReadOnly(locked);
+    m_ui->Text2->setReadOnly(locked);
 }
 
 void Rubro::lookup()
 {
     // During an add or a modification Enter keeps the focus in the box.
-    if (m_book->editing() || m_code->text().isEmpty())
+    if (m_book->editing() || m_ui->Text1->text().isEmpty())
         return;
-    if (const auto description = m_book->lookup(m_code->text()))
-        m_description->setText(*description);
+    if (const auto description = m_book->lookup(m_ui->Text1->text()))
+        m_ui->Text2->setText(*description);
     else
-        m_code->clear();
-    ui::focusAndSelect(m_description);
+        m_ui->Text1->clear();
+    ui::focusAndSelect(m_ui->Text2);
 }
 
 void Rubro::Agregar()
 {
-    m_code->setText(m_book->agregar());
+    m_ui->Text1->setText(m_book->agregar());
     // A new category starts without a description.
-    m_description->clear();
+    m_ui->Text2->clear();
     lock(false);
-    m_description->setFocus(Qt::OtherFocusReason);
+    m_ui->Text2->setFocus(Qt::OtherFocusReason);
 }
 
 void Rubro::Modificar()
 {
     if (!m_book->modificar()) {
         services::critical(kError, QStringLiteral("PRIMERO DEBE BUSCAR EL RUBRO A MODIFICAR"));
-        ui::focusAndSelect(m_code);
+        ui::focusAndSelect(m_ui->Text1);
         return;
     }
     lock(false);
-    ui::focusAndSelect(m_description);
+    ui::focusAndSelect(m_ui->Text2);
 }
 
 void Rubro::Grabar()
 {
-    const auto result = m_book->grabar(m_code->text(), m_description->text());
+    const auto result = m_book->grabar(m_ui->Text1->text(), m_ui->Text2->text());
     switch (result.saved) {
     case RubroBook::Saved::NothingToSave:
         services::critical(kError, QStringLiteral("NO HAY DATOS QUE GUARDAR"));
-        m_code->setFocus(Qt::OtherFocusReason);
+        m_ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     case RubroBook::Saved::EmptyCode:
         services::critical(kError, QStringLiteral("DEBE INGRESAR EL CODIGO DEL RUBRO"));
-        ui::focusAndSelect(m_code);
+        ui::focusAndSelect(m_ui->Text1);
         return;
     case RubroBook::Saved::CodeTaken:
-        services::critical(kError, QStringLiteral("EL CODIGO %1 YA ES DE OTRO RUBRO").arg(m_code->text()));
-        ui::focusAndSelect(m_code);
+        services::critical(kError, QStringLiteral("EL CODIGO %1 YA ES DE OTRO RUBRO").arg(m_ui->Text1->text()));
+        ui::focusAndSelect(m_ui->Text1);
         return;
     case RubroBook::Saved::Added:
     case RubroBook::Saved::Changed:
         break;
     }
-    m_code->clear();
-    m_code->setFocus(Qt::OtherFocusReason);
+    m_ui->Text1->clear();
+    m_ui->Text1->setFocus(Qt::OtherFocusReason);
     lock(true);
     if (!result.takenCode.isEmpty())
         services::inform(QStringLiteral("Guardar"),
@@ -174,7 +134,7 @@ void Rubro::Eliminar()
 {
     if (m_book->lookedUp().isEmpty()) {
         services::critical(kError, QStringLiteral("PRIMERO DEBE BUSCAR EL RUBRO A ELIMINAR"));
-        ui::focusAndSelect(m_code);
+        ui::focusAndSelect(m_ui->Text1);
         return;
     }
     if (!services::askYesNo(QStringLiteral("ELIMINAR"), QStringLiteral("¿DESEA ELIMINAR EL RUBRO?"),
@@ -189,7 +149,7 @@ void Rubro::Cerrar()
 {
     if (m_book->bandera()) {
         services::critical(kError, QStringLiteral("DEBE GUARDAR LOS CAMBIOS PARA PODER SALIR"));
-        ui::focusAndSelect(m_code);
+        ui::focusAndSelect(m_ui->Text1);
         return;
     }
     close();

@@ -3,8 +3,9 @@
 #include <QWidget>
 #include <memory>
 
-class QLineEdit;
-
+namespace Ui {
+class Rubro;
+}
 namespace store {
 class Database;
 }
@@ -13,7 +14,8 @@ namespace catalogue {
 
 class RubroBook;
 
-// The category window "Rubros" (objectName "Rubro"): the code box `Text1`
+// The category window "Rubros" (objectName "Rubro"; its form is
+// rubro_window.ui): the code box `Text1`
 // with the picture button "cmdBuscar" beside it (the picker
 // ConsListaRubros), the description box `Text2` (locked except during an
 // add or a modification), the date box `Text3`, and the buttons
@@ -47,11 +49,9 @@ private:
     void lock(bool locked);
     void openPicker();
 
+    std::unique_ptr<Ui::Rubro> m_ui;
     std::unique_ptr<store::Database> m_db;
     std::unique_ptr<RubroBook> m_book;
-    QLineEdit *m_code = nullptr;
-    QLineEdit *m_description = nullptr;
-    QWidget *m_grabar = nullptr;
 };
 
 } // namespace catalogue

@@ -3,6 +3,7 @@
 
 #include "catalogue/article_picker.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 #include "common/ui/window_opener.h"
 #include "fake_messages.h"
 #include "picker_fixture.h"
@@ -40,6 +41,7 @@ class TestArticlePicker : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::applyStyleSheet(); }
     void init();
     void cleanup();
 

@@ -166,7 +166,9 @@ void TestArticleSearch::listOrderAndColumns()
     const int martillo = PickerFixture::rowOf("00002");
     QCOMPARE(model.data(model.index(martillo, ArticleListModel::Sig)).toString(), QStringLiteral("MAR"));
     QCOMPARE(model.data(model.index(martillo, ArticleListModel::Ne1)).toString(), QStringLiteral("12345,67"));
-    QCOMPARE(model.data(model.index(martillo, ArticleListModel::Ne2)).toString(), QStringLiteral("2"));
+    // Amounts show with two decimals.
+    QCOMPARE(model.data(model.index(martillo, ArticleListModel::Ne2)).toString(), QStringLiteral("2,00"));
+    QCOMPARE(model.text(0, ArticleListModel::Ne1), QStringLiteral("1500,50"));
     QCOMPARE(model.data(model.index(martillo, ArticleListModel::Ne3)).toString(), QString());
     QVERIFY(model.data(model.index(martillo, ArticleListModel::Ne1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     QCOMPARE(model.code(-1), QString());

@@ -1,6 +1,7 @@
 #include "catalogue/articulos_window.h"
 #include "catalogue_fixture.h"
 #include "common/services.h"
+#include "common/ui/forms.h"
 #include "common/ui/window_opener.h"
 #include "fake_messages.h"
 
@@ -62,6 +63,7 @@ class TstArticulosWindow : public QObject {
     }
 
 private slots:
+    void initTestCase() { ui::applyStyleSheet(); }
     void init()
     {
         services::setPauseScale(0);
@@ -193,7 +195,7 @@ private slots:
         enter(w, "Text1");
         QCOMPARE(box(w, "Text14")->text(), QStringLiteral("G1"));
         QCOMPARE(box(w, "Text7")->text(), QStringLiteral("HERRAMIENTAS"));
-        QCOMPARE(box(w, "Text22")->text(), QStringLiteral("121"));
+        QCOMPARE(box(w, "Text22")->text(), QStringLiteral("121,00"));
         type(w, "Text1", "00005");
         enter(w, "Text1");
         QCOMPARE(box(w, "Text2")->text(), QStringLiteral("DESTORNILLADOR"));
@@ -201,6 +203,51 @@ private slots:
         QCOMPARE(box(w, "Text7")->text(), QString());
         QCOMPARE(box(w, "Text22")->text(), QString());
         QCOMPARE(box(w, "Text17")->text(), QStringLiteral("11/12/2026"));
+    }
+
+    // Amounts read back from the store show with two decimals, whichever
+    // view shows them; percentages and quantities show as stored.
+    void amountsShowTwoDecimals()
+    {
+        m_fixture->addArticle({{"ART", "00007"}, {"DES", "ZAPAPICO"}, {"COS", "6522,6"}, {"NE1", "8679,4"},
+                               {"NE4", "12"}, {"PG1", "30"}, {"IV1", "10,5"}, {"PAC", "12"}, {"STO", "3,5"}});
+        Articulos *w = openWindow();
+        const std::pair<const char *, const char *> expected[] = {
+            {"Text11", "6522,60"}, {"Text22", "8679,40"}, {"Text31", "12,00"}, {"Text20", "30"},
+            {"Text21", "10,5"},    {"Text8", "12"},       {"Text9", "3,5"}};
+        type(w, "Text1", "00007");
+        enter(w, "Text1");
+        for (const auto &[name, text] : expected)
+            QCOMPARE(box(w, QLatin1String(name))->text(), QLatin1String(text));
+        button(w, "cmdAnterior")->click();   // round to the last article: the same one
+        QCOMPARE(box(w, "Text1")->text(), QStringLiteral("00007"));
+        for (const auto &[name, text] : expected)
+            QCOMPARE(box(w, QLatin1String(name))->text(), QLatin1String(text));
+    }
+
+    // A box is wide enough for a text of its input limit: the operator sees
+    // the whole description, short code, supplier and category names.
+    void boxesShowTextsOfTheirLimit_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("description") << "Text2" << "DESTORNILLADOR PHILLIPS PH2 X 150 MM CRV";
+        QTest::newRow("short code") << "Text15" << "MMMMM";
+        QTest::newRow("supplier name") << "Text4" << "FERRETERIA INDUSTRIAL OESTE SA";
+        QTest::newRow("category name") << "Text7" << "HERRAMIENTAS DE MANO Y MEDIDA";
+        QTest::newRow("bar code") << "Text16" << "7790000000011";
+        QTest::newRow("cost") << "Text11" << "1234567,89";
+        QTest::newRow("list 4 final price") << "Text31" << "1234567,89";
+    }
+    void boxesShowTextsOfTheirLimit()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, text);
+        Articulos *w = openWindow();
+        QLineEdit *e = box(w, boxName);
+        QVERIFY(text.size() <= e->maxLength());
+        const int needed = e->fontMetrics().horizontalAdvance(text) + 8;
+        QVERIFY2(needed <= e->width(), qPrintable(QStringLiteral("%1 needs %2 of %3").arg(boxName).arg(needed).arg(e->width())));
     }
 
     void blankShortCodeMovesOn()
@@ -458,7 +505,7 @@ private slots:
         button(one, "cmdGrabar")->click();
         button(two, "cmdGrabar")->click();
         QCOMPARE(shown().size(), 3);
-        QCOMPARE(shown()[1].title, QStringLiteral("Guardar"));
+        QCOMPARE(shown()[1].title, QStringLiteral("Informacion"));
         QVERIFY(shown()[1].text.contains(QStringLiteral("00006")));
         QVERIFY(shown()[1].text.contains(QStringLiteral("00007")));
         QCOMPARE(m_fixture->article("00006").value("DES"), QStringLiteral("PRIMERO"));

@@ -1,12 +1,12 @@
 #include "catalogue/article_rules.h"
 #include "catalogue/rubro_rules.h"
 #include "catalogue_fixture.h"
+#include "store/codes.h"
 
 #include <QTest>
 
 using catalogue::ArticleTexts;
 using catalogue::RubroBook;
-using catalogue::SaveOutcome;
 
 namespace {
 const QString kToday = QStringLiteral("11/12/2026");
@@ -19,6 +19,24 @@ ArticleTexts newArticle(const QString &code, const QString &description)
             {QStringLiteral("POT"), QStringLiteral("10")},
             {QStringLiteral("PG1"), QStringLiteral("30")},
             {QStringLiteral("IV1"), QStringLiteral("21")}};
+}
+
+// The article window's save: the boxes prepared, then stored under their
+// code through the record window's rule (`proposed`: the code the window
+// proposed for a new article).
+store::SaveUnderCode save(store::Database &db, ArticleTexts &texts, const QString &proposed = {})
+{
+    catalogue::prepareForSave(texts, kToday);
+    return store::saveUnderCode(db, catalogue::articleTable(), texts.value(QStringLiteral("ART")), proposed,
+                                [&texts](store::TableView &record) { catalogue::writeArticle(record, texts); });
+}
+
+QString proposedCode(store::Database &db)
+{
+    const store::CodedTable table = catalogue::articleTable();
+    store::TableView view(db, table.table);
+    view.setIndex(table.codeIndex);
+    return store::nextCode(view, table.codeField, table.codePattern);
 }
 } // namespace
 
@@ -49,7 +67,25 @@ private slots:
         for (const QString &code : codes)
             f.addArticle({{QStringLiteral("ART"), code}});
         auto db = f.open(store::files::Articulos);
-        QCOMPARE(catalogue::proposeArticleCode(*db), proposed);
+        QCOMPARE(proposedCode(*db), proposed);
+    }
+
+    // ---- shown: amounts with two decimals, the rest as stored
+    void amountText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one decimal") << "6522,6" << "6522,60";
+        QTest::newRow("whole") << "121" << "121,00";
+        QTest::newRow("negative") << "-0,5" << "-0,50";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("not a number") << "A CONVENIR" << "A CONVENIR";
+    }
+    void amountText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(catalogue::amountText(stored), shown);
     }
 
     // ---- save: add or change, decided at the moment of saving
@@ -57,11 +93,10 @@ private slots:
     {
         CatalogueFixture f;
         auto db = f.open(store::files::Articulos);
-        store::TableView keyed(*db, QStringLiteral("Articulos"));
         ArticleTexts texts = newArticle(QStringLiteral("00010"), QStringLiteral("MARTILLO"));
         texts.insert(QStringLiteral("NE1"), QStringLiteral("5,00"));   // typed by hand
-        const SaveOutcome out = catalogue::saveArticle(*db, keyed, texts, false, kToday);
-        QCOMPARE(out.kind, SaveOutcome::Kind::Added);
+        const store::SaveUnderCode out = save(*db, texts);
+        QVERIFY(out.added);
         QCOMPARE(out.code, QStringLiteral("00010"));
         const auto stored = f.article(QStringLiteral("00010"));
         QCOMPARE(stored.value("DES"), QStringLiteral("MARTILLO"));
@@ -79,27 +114,16 @@ private slots:
         CatalogueFixture f;
         f.addArticle({{"ART", "00010"}, {"DES", "VIEJO"}, {"GRP", "G1"}});
         auto db = f.open(store::files::Articulos);
-        store::TableView keyed(*db, QStringLiteral("Articulos"));
         // Typed by hand: an existing code changes that article.
         ArticleTexts texts = newArticle(QStringLiteral("00010"), QStringLiteral("NUEVO"));
-        QCOMPARE(catalogue::saveArticle(*db, keyed, texts, false, kToday).kind, SaveOutcome::Kind::Changed);
+        QVERIFY(!save(*db, texts).added);
         QCOMPARE(f.count(store::files::Articulos, "Articulos"), 1);
         QCOMPARE(f.article("00010").value("DES"), QStringLiteral("NUEVO"));
         // Every field is written from its box: the empty group box empties it.
         QCOMPARE(f.article("00010").value("GRP"), QString());
     }
 
-    void emptyCodeSavesNothing()
-    {
-        CatalogueFixture f;
-        auto db = f.open(store::files::Articulos);
-        store::TableView keyed(*db, QStringLiteral("Articulos"));
-        ArticleTexts texts = newArticle(QString(), QStringLiteral("X"));
-        QCOMPARE(catalogue::saveArticle(*db, keyed, texts, false, kToday).kind, SaveOutcome::Kind::Nothing);
-        QCOMPARE(f.count(store::files::Articulos, "Articulos"), 0);
-    }
-
-    void notANumberSavesNothing_data()
+    void notANumberIsFoundBeforeSaving_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("box");
@@ -108,27 +132,21 @@ private slots:
         QTest::newRow("stock") << "STO" << "Stock";
         QTest::newRow("VAT of list 2") << "IV2" << "IVA de la Lista 2";
     }
-    void notANumberSavesNothing()
+    void notANumberIsFoundBeforeSaving()
     {
         QFETCH(QString, field);
         QFETCH(QString, box);
-        CatalogueFixture f;
-        f.addArticle({{"ART", "00010"}, {"DES", "VIEJO"}, {"COS", "5"}});
-        auto db = f.open(store::files::Articulos);
-        store::TableView keyed(*db, QStringLiteral("Articulos"));
         ArticleTexts texts = newArticle(QStringLiteral("00010"), QStringLiteral("NUEVO"));
         texts.insert(field, QStringLiteral("DOCE"));
         const ArticleTexts before = texts;
-        QVERIFY_THROWS_EXCEPTION(catalogue::NumberError, catalogue::saveArticle(*db, keyed, texts, false, kToday));
+        QVERIFY_THROWS_EXCEPTION(catalogue::NumberError, catalogue::prepareForSave(texts, kToday));
         try {
-            catalogue::saveArticle(*db, keyed, texts, false, kToday);
+            catalogue::prepareForSave(texts, kToday);
         } catch (const catalogue::NumberError &e) {
             QCOMPARE(e.field(), field);
             QCOMPARE(e.box(), box);
         }
         QCOMPARE(texts, before);
-        QCOMPARE(f.article("00010").value("DES"), QStringLiteral("VIEJO"));
-        QCOMPARE(f.article("00010").value("COS"), QStringLiteral("5"));
     }
 
     // Two workstations start a new article at the same moment and are
@@ -139,23 +157,20 @@ private slots:
         f.addArticle({{"ART", "00001"}, {"DES", "UNO"}});
         auto db1 = f.open(store::files::Articulos);
         auto db2 = f.open(store::files::Articulos);
-        store::TableView keyed1(*db1, QStringLiteral("Articulos"));
-        store::TableView keyed2(*db2, QStringLiteral("Articulos"));
-        const QString code1 = catalogue::proposeArticleCode(*db1);
-        const QString code2 = catalogue::proposeArticleCode(*db2);
+        const QString code1 = proposedCode(*db1);
+        const QString code2 = proposedCode(*db2);
         QCOMPARE(code1, QStringLiteral("00002"));
         QCOMPARE(code2, code1);
 
         ArticleTexts first = newArticle(code1, QStringLiteral("PRIMERO"));
         ArticleTexts second = newArticle(code2, QStringLiteral("SEGUNDO"));
-        const SaveOutcome a = catalogue::saveArticle(*db1, keyed1, first, true, kToday);
-        QCOMPARE(a.kind, SaveOutcome::Kind::Added);
-        QVERIFY(a.takenCode.isEmpty());
-        const SaveOutcome b = catalogue::saveArticle(*db2, keyed2, second, true, kToday);
-        QCOMPARE(b.kind, SaveOutcome::Kind::Added);
-        QCOMPARE(b.takenCode, QStringLiteral("00002"));
+        const store::SaveUnderCode a = save(*db1, first, code1);
+        QVERIFY(a.added);
+        QVERIFY(!a.codeTaken);
+        const store::SaveUnderCode b = save(*db2, second, code2);
+        QVERIFY(b.added);
+        QVERIFY(b.codeTaken);
         QCOMPARE(b.code, QStringLiteral("00003"));
-        QCOMPARE(second.value("ART"), QStringLiteral("00003"));
 
         QCOMPARE(f.article("00002").value("DES"), QStringLiteral("PRIMERO"));
         QCOMPARE(f.article("00003").value("DES"), QStringLiteral("SEGUNDO"));
