@@ -195,6 +195,7 @@ private slots:
         enter(w, "Text1");
         QCOMPARE(box(w, "Text14")->text(), QStringLiteral("G1"));
         QCOMPARE(box(w, "Text7")->text(), QStringLiteral("HERRAMIENTAS"));
+        QCOMPARE(box(w, "Text7")->cursorPosition(), 0);   // shown from its beginning
         QCOMPARE(box(w, "Text22")->text(), QStringLiteral("121,00"));
         type(w, "Text1", "00005");
         enter(w, "Text1");
