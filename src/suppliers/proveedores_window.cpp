@@ -12,7 +12,6 @@
 #include "store/catalogue.h"
 #include "store/record_store.h"
 
-#include <QPointer>
 #include <QLayout>
 #include <QStyle>
 
@@ -35,27 +34,6 @@ forms::RecordTexts supplierTexts()
     t.codeTaken = QStringLiteral("Otra estación guardó un proveedor con el código %1; "
                                  "este proveedor se guardó con el código %2.");
     return t;
-}
-
-// Up and Down along `ring`, round at both ends; `keepsArrows` (the VAT
-// list) keeps its own arrows and, when reached, only takes the focus.
-void arrowRing(const QList<QWidget *> &ring, QWidget *keepsArrows)
-{
-    const qsizetype n = ring.size();
-    auto go = [keepsArrows](QPointer<QWidget> w) {
-        if (w && w == keepsArrows)
-            w->setFocus(Qt::OtherFocusReason);
-        else
-            ui::focusAndSelect(w);
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        if (ring[i] == keepsArrows)
-            continue;
-        QPointer<QWidget> next = ring[(i + 1) % n];
-        QPointer<QWidget> previous = ring[(i + n - 1) % n];
-        ui::onKey(ring[i], Qt::Key_Down, [go, next] { go(next); });
-        ui::onKey(ring[i], Qt::Key_Up, [go, previous] { go(previous); });
-    }
 }
 
 } // namespace
@@ -105,7 +83,7 @@ Proveedores::Proveedores(QWidget *parent) : QWidget(parent), m_ui(std::make_uniq
     QList<QWidget *> ring{m_ui->Text1, m_ui->Text2, m_ui->Text3, m_ui->Combo1};
     for (int i = 3; i < 11; ++i)
         ring << m_text[i];
-    arrowRing(ring, m_ui->Combo1);
+    ui::upDownRing(ring, m_ui->Combo1);
 
     connect(m_ui->cmdAgregar, &QPushButton::clicked, this, &Proveedores::CrearProveedor);
     connect(m_ui->cmdBorrar, &QPushButton::clicked, this, &Proveedores::borrar);

@@ -349,6 +349,8 @@ void Remito::clearForNextNote()
 {
     Blanquear();
     m_ui->Text2->clear();
+    // The waiting window and the messages may have taken the activation.
+    window()->activateWindow();
     ui::focusAndSelect(m_ui->Text2);
 }
 

@@ -261,15 +261,24 @@ void enterMovesTo(QWidget *from, const QString &toName)
     });
 }
 
-void upDownRing(const QList<QWidget *> &order)
+void upDownRing(const QList<QWidget *> &order, QWidget *keepsArrows)
 {
     QList<QPointer<QWidget>> ring;
     for (QWidget *w : order)
         ring.append(w);
+    const QPointer<QWidget> list = keepsArrows;
+    auto go = [list](const QPointer<QWidget> &w) {
+        if (w && w == list)
+            w->setFocus(Qt::OtherFocusReason);
+        else
+            focusAndSelect(w);
+    };
     const qsizetype n = ring.size();
     for (qsizetype i = 0; i < n; ++i) {
-        onKey(order[i], Qt::Key_Down, [ring, i, n] { focusAndSelect(ring[(i + 1) % n]); });
-        onKey(order[i], Qt::Key_Up, [ring, i, n] { focusAndSelect(ring[(i + n - 1) % n]); });
+        if (order[i] == keepsArrows)
+            continue;
+        onKey(order[i], Qt::Key_Down, [go, ring, i, n] { go(ring[(i + 1) % n]); });
+        onKey(order[i], Qt::Key_Up, [go, ring, i, n] { go(ring[(i + n - 1) % n]); });
     }
 }
 

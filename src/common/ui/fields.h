@@ -61,8 +61,10 @@ void enterMovesTo(QWidget *from, QWidget *to);
 void enterMovesTo(QWidget *from, const QString &toName);
 
 // Down moves the focus to the next widget of `order`, Up to the previous;
-// both wrap round. The text of the field reached is selected.
-void upDownRing(const QList<QWidget *> &order);
+// both wrap round. The text of the field reached is selected. A widget
+// that `keepsArrows` (a drop-down list) keeps its own Up and Down and, when
+// reached, only takes the focus.
+void upDownRing(const QList<QWidget *> &order, QWidget *keepsArrows = nullptr);
 
 // The window a control belongs to: its top-level window, or the MDI child
 // (the widget inside the QMdiSubWindow) when it sits in the main window.
