@@ -1,6 +1,6 @@
 #include "article_list_model.h"
 
-#include "article_rules.h"
+#include "common/formats.h"
 
 #include "store/record_store.h"
 
@@ -56,7 +56,7 @@ QVariant ArticleListModel::headerData(int section, Qt::Orientation orientation, 
 QString ArticleListModel::text(int row, Column column) const
 {
     const QString stored = m_list->value(row, int(column));
-    return column >= Ne1 ? amountText(stored) : stored;
+    return column >= Ne1 ? fmt::amountText(stored) : stored;
 }
 
 int ArticleListModel::findFirstPrefix(const QString &prefix) const

@@ -81,12 +81,6 @@ store::CodedTable articleTable()
     return {QStringLiteral("Articulos"), QStringLiteral("art"), QStringLiteral("ART"), QStringLiteral("00000")};
 }
 
-QString amountText(const QString &stored)
-{
-    const std::optional<double> value = fmt::parseNumber(stored);
-    return value ? fmt::formatNumber(*value, QStringLiteral("0.00")) : stored;
-}
-
 void verificarBlancos(ArticleTexts &texts)
 {
     static const char *const fields[] = {"PAC", "STO", "COS", "PFL", "POT", "PG1",
@@ -124,7 +118,7 @@ ArticleTexts readArticle(const store::TableView &view)
     for (const ArticleField &af : articleFields()) {
         const QString v = view.value(af.field);
         if (!v.isEmpty())
-            texts.insert(af.field, af.amount ? amountText(v) : v);
+            texts.insert(af.field, af.amount ? fmt::amountText(v) : v);
     }
     return texts;
 }

@@ -41,11 +41,6 @@ using ArticleTexts = QHash<QString, QString>;
 // index "art" on ART, new codes with the pattern "00000".
 store::CodedTable articleTable();
 
-// An amount read back from the store as the windows show it: two decimals
-// with the decimal comma ("6522,6" -> "6522,60"). An empty text stays empty
-// and a text that is not a number is shown as it stands.
-QString amountText(const QString &stored);
-
 // VerificarBlancos: "0" into each empty box among PAC, STO, COS, PFL, POT,
 // PG1, IV1, NE1, PG2, IV2, NE2.
 void verificarBlancos(ArticleTexts &texts);
@@ -65,7 +60,7 @@ void checkNumberBoxes(const ArticleTexts &texts);
 
 // The current record of `view` as box texts; a field that is empty leaves
 // its entry out. Amounts (cost and the four final prices) come with two
-// decimals (amountText); percentages and quantities as stored. Throws
+// decimals (fmt::amountText); percentages and quantities as stored. Throws
 // store::StoreError when the view has no record.
 ArticleTexts readArticle(const store::TableView &view);
 

@@ -47,12 +47,17 @@ const char *const kOrder[] = {"Text1",  "Text2",  "Text15", "Text3",  "Text4",  
                               "Text13", "Text14", "Text20", "Text21", "Text22", "Text23", "Text24",
                               "Text25", "Text26", "Text27", "Text28", "Text29", "Text30", "Text31"};
 
-// Boxes where "." stays a "." (names and codes typed as text); the bar
-// code box alone also keeps the case of what is typed.
-bool keepsDot(const QString &name)
+// What a box does with typed keys and clicks: every box turns letters to
+// upper case but the bar code box; "." stays a "." in the names and the
+// codes typed as text; a click selects the whole text but in the short code
+// and the bar code boxes.
+ui::FieldOptions fieldOptions(const QString &name)
 {
-    static const QStringList names{"Text2", "Text15", "Text4", "Text7", "Text16"};
-    return names.contains(name);
+    static const QStringList keepDot{"Text2", "Text15", "Text4", "Text7", "Text16"};
+    static const QStringList clickPlaces{"Text15", "Text16"};
+    return {.upper = name != QLatin1String("Text16"),
+            .comma = !keepDot.contains(name),
+            .selectOnClick = !clickPlaces.contains(name)};
 }
 
 } // namespace
@@ -111,8 +116,7 @@ void Articulos::setupBoxes()
         auto *edit = findChild<QLineEdit *>(QLatin1String(name));
         Q_ASSERT(edit);
         const QString boxName = edit->objectName();
-        ui::setupField(edit, {.upper = boxName != QLatin1String("Text16"), .comma = !keepsDot(boxName),
-                              .selectOnClick = true});
+        ui::setupField(edit, fieldOptions(boxName));
         m_boxes.insert(boxName, edit);
         ring << edit;
     }

@@ -87,6 +87,12 @@ QString formatNumber(double value, const QString &pattern)
     return (negative ? QStringLiteral("-") : QString()) + intPart + rest;
 }
 
+QString amountText(const QString &stored)
+{
+    const std::optional<double> value = parseNumber(stored);
+    return value ? formatNumber(*value, QStringLiteral("0.00")) : stored;
+}
+
 QString plainNumber(double value)
 {
     QString text = roundDecimalText(value, 10);

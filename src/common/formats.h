@@ -27,6 +27,11 @@ QString formatNumber(double value, const QString &pattern);
 // 3 -> "3").
 QString plainNumber(double value);
 
+// An amount read back from the store as the windows show it: two decimals
+// ("6522,6" -> "6522,60"). An empty text stays empty and a text that is not
+// a number is shown as it stands.
+QString amountText(const QString &stored);
+
 // Reads a number typed on the screen. Accepts an optional sign, digits, and
 // one decimal separator ("," or "."); blanks around are ignored. Anything
 // else (letters, two separators, thousands separators, empty) gives nullopt.

@@ -92,8 +92,7 @@ CodeKind classifyCode(const QString &code)
 
 QString amountText(const QString &stored)
 {
-    const auto n = fmt::parseNumber(stored);
-    return n ? fmt::formatNumber(*n, QStringLiteral("0.00")) : stored;
+    return fmt::amountText(stored);
 }
 
 QString listPrice(const QString &stored)

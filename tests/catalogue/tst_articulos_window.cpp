@@ -138,6 +138,26 @@ private slots:
         QCOMPARE(box(w, boxName)->text(), shown);
     }
 
+    void clickSelectsAllButInTheShortAndBarCodes_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<bool>("selects");
+        QTest::newRow("description") << "Text2" << true;
+        QTest::newRow("cost") << "Text11" << true;
+        QTest::newRow("short code") << "Text15" << false;
+        QTest::newRow("bar code") << "Text16" << false;
+    }
+    void clickSelectsAllButInTheShortAndBarCodes()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(bool, selects);
+        Articulos *w = openWindow();
+        QLineEdit *e = box(w, boxName);
+        e->setText(QStringLiteral("ABC"));
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QCOMPARE(e->selectedText(), selects ? QStringLiteral("ABC") : QString());
+    }
+
     void upAndDownRing()
     {
         Articulos *w = openWindow();
@@ -195,6 +215,7 @@ private slots:
         enter(w, "Text1");
         QCOMPARE(box(w, "Text14")->text(), QStringLiteral("G1"));
         QCOMPARE(box(w, "Text7")->text(), QStringLiteral("HERRAMIENTAS"));
+        QCOMPARE(box(w, "Text7")->cursorPosition(), 0);   // shown from its beginning
         QCOMPARE(box(w, "Text22")->text(), QStringLiteral("121,00"));
         type(w, "Text1", "00005");
         enter(w, "Text1");

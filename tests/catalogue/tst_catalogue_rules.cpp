@@ -70,24 +70,6 @@ private slots:
         QCOMPARE(proposedCode(*db), proposed);
     }
 
-    // ---- shown: amounts with two decimals, the rest as stored
-    void amountText_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("one decimal") << "6522,6" << "6522,60";
-        QTest::newRow("whole") << "121" << "121,00";
-        QTest::newRow("negative") << "-0,5" << "-0,50";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not a number") << "A CONVENIR" << "A CONVENIR";
-    }
-    void amountText()
-    {
-        QFETCH(QString, stored);
-        QFETCH(QString, shown);
-        QCOMPARE(catalogue::amountText(stored), shown);
-    }
-
     // ---- save: add or change, decided at the moment of saving
     void saveAddsAFormedArticle()
     {

@@ -9,6 +9,8 @@ private slots:
     void format();
     void plain_data();
     void plain();
+    void amount_data();
+    void amount();
     void parse_data();
     void parse();
     void dates_data();
@@ -68,6 +70,25 @@ void TestFormats::plain()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(fmt::plainNumber(value), expected);
+}
+
+// Amounts read back from the store, as the windows show them.
+void TestFormats::amount_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one decimal") << "6522,6" << "6522,60";
+    QTest::newRow("whole") << "121" << "121,00";
+    QTest::newRow("negative") << "-0,5" << "-0,50";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("not a number") << "A CONVENIR" << "A CONVENIR";
+}
+
+void TestFormats::amount()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(fmt::amountText(stored), shown);
 }
 
 void TestFormats::parse_data()

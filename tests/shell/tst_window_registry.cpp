@@ -32,6 +32,8 @@ class TstWindowRegistry : public QObject {
 private slots:
     void initTestCase()
     {
+        // Sizes as the operator sees them: with the program's style sheet.
+        ui::applyStyleSheet();
         m_folder = std::make_unique<TempDatabase>();
         demo::fillDemo(m_folder->path());
     }
