@@ -25,8 +25,6 @@ forms::RecordTexts customerTexts()
     forms::RecordTexts t;
     t.notFound = QStringLiteral("Cliente no encontrado en la Base de Datos");
     t.saved = QStringLiteral("Cliente Guardado, Precione Aceptar para Continuar");
-    t.beginOfFile = QStringLiteral("Cominezo del Archivo, Aceptar para ir al Ultimo Registro");
-    t.endOfFile = QStringLiteral("Fin del Archivo, Aceptar para ir al Primer Registro");
     t.deleteTitle = QStringLiteral("Eliminar Cliente --> ");
     t.deleteQuestion = QStringLiteral("¿Confirme la Eliminación del Cliente? --> ");
     t.deleteWithoutCode = QStringLiteral("Debe poner el Codigo del Cliente a Borrar");

@@ -31,8 +31,6 @@ forms::RecordTexts articleTexts()
     forms::RecordTexts t;
     t.notFound = QStringLiteral("Articulo no encontrado en la Base de Datos");
     t.saved = QStringLiteral("Articulo Guardado, Precione Aceptar para Continuar");
-    t.beginOfFile = QStringLiteral("Cominezo del Archivo, Aceptar para ir al Ultimo Registro");
-    t.endOfFile = QStringLiteral("Fin del Archivo, Aceptar para ir al Primer Registro");
     t.deleteTitle = QStringLiteral("Eliminar Articulo --> ");
     t.deleteQuestion = QStringLiteral("¿Confirme la Eliminación del Articulo? --> ");
     t.deleteWithoutCode = QStringLiteral("Debe poner el Codigo del Articulo a Borrar");

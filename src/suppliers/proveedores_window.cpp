@@ -26,8 +26,6 @@ forms::RecordTexts supplierTexts()
     t.notFound = QStringLiteral("Cliente no encontrado en la Base de Datos");
     t.deleteNotFound = QStringLiteral("Proveedor no encontrado en la Base de Datos");
     t.saved = QStringLiteral("Proveedor Guardado, Precione Aceptar para Continuar");
-    t.beginOfFile = QStringLiteral("Cominezo del Archivo, Aceptar para ir al Ultimo Registro");
-    t.endOfFile = QStringLiteral("Fin del Archivo, Aceptar para ir al Primer Registro");
     t.deleteTitle = QStringLiteral("Eliminar Proveedor --> ");
     t.deleteQuestion = QStringLiteral("¿Confirme la Eliminación del Proveedor? --> ");
     t.deleteWithoutCode = QStringLiteral("Debe poner el Codigo del Proveedor a Borrar");

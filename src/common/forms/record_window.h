@@ -20,8 +20,10 @@ struct RecordTexts {
     QString notFound;            // "Cliente no encontrado en la Base de Datos"
     QString deleteNotFound;      // the same for a delete, where it differs; empty: notFound
     QString saved;               // "Cliente Guardado, Precione Aceptar para Continuar"
-    QString beginOfFile;         // "Cominezo del Archivo, Aceptar para ir al Ultimo Registro"
-    QString endOfFile;           // "Fin del Archivo, Aceptar para ir al Primer Registro"
+    // The two end-of-file messages the maintenance windows share; a window
+    // with its own wording sets them.
+    QString beginOfFile = QStringLiteral("Cominezo del Archivo, Aceptar para ir al Ultimo Registro");
+    QString endOfFile = QStringLiteral("Fin del Archivo, Aceptar para ir al Primer Registro");
     QString deleteTitle;         // "Eliminar Cliente --> ", the code follows
     QString deleteQuestion;      // "¿Confirme la Eliminación del Cliente? --> ", the name follows
     QString deleteWithoutCode;   // "Debe poner el Codigo del Cliente a Borrar"
