@@ -11,7 +11,8 @@
 // The server: TORVI_BENCH_SERVIDOR (a connection to an empty database whose
 // role may create schemas), else a throwaway cluster started here with
 // scripts/pg_test_cluster.sh (fsync on) and removed at the end.
-// Prints the figures; checks nothing.
+// Prints the figures; checks nothing. With --documento, only the 30-line
+// document on both engines (no articles, no concurrent writers).
 
 #include "common/formats.h"
 #include "sales/documents.h"
@@ -218,9 +219,16 @@ struct Figures {
     Concurrent concurrent;
 };
 
+// Only the 30-line document (--documento): a quick look at the figure.
+bool g_documentOnly = false;
+
 Figures measure(const store::DatabaseFolder &folder, const QString &where)
 {
     Figures f;
+    if (g_documentOnly) {
+        f.storeMs = storeFigure(folder);
+        return f;
+    }
     QElapsedTimer t;
     t.start();
     fillArticles(folder);
@@ -250,6 +258,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    g_documentOnly = argc == 2 && qstrcmp(argv[1], "--documento") == 0;
 
     QTemporaryDir dir;
     const QString folderPath = dir.path() + QStringLiteral("/Bases");
@@ -284,8 +293,17 @@ int main(int argc, char **argv)
     std::printf("PostgreSQL (local server):\n");
     const store::DatabaseFolder server = store::DatabaseFolder::onServer(connection);
     const Figures pg = measure(server, QStringLiteral("pg:") + connection);
-    const double direct = libpqSeekFigure(connection);
 
+    if (g_documentOnly) {
+        std::printf("\n%-58s %9.2f ms %9.2f ms\n", "storing a 30-line document, median", lite.storeMs, pg.storeMs);
+        if (!script.isEmpty()) {
+            QProcess stop;
+            stop.start(QStringLiteral("bash"), {script, QStringLiteral("stop"), state});
+            stop.waitForFinished(120000);
+        }
+        return 0;
+    }
+    const double direct = libpqSeekFigure(connection);
     std::printf("\n%-58s %12s %12s\n", "", "SQLite", "PostgreSQL");
     std::printf("%-58s %9.1f us %9.1f us\n", "seek by code + 2 field reads, median", lite.seekUs, pg.seekUs);
     std::printf("%-58s %12s %9.1f us  (store/libpq %.2fx)\n", "the same query with libpq prepared statements", "",
