@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -34,6 +35,14 @@ QString quotedFileName(const QString &fileName);
 // The waiting hook and limit of record_store.h, for the engines.
 void callBusyWaitHook(bool waiting);
 bool hasBusyWaitHook();
+
+// The record an INSERT sent with Cursor::sendDeferred wrote, filled in when
+// the engine reads the outcome back.
+struct WrittenRow {
+    bool done = false;                  // the outcome is known
+    std::optional<StoreError> failure;  // the insert failed, or was not run after another failed
+    std::vector<QVariant> columns;      // what it returned: the order column (then the fields, if asked)
+};
 
 // One prepared statement of an engine, used by one caller at a time.
 class Cursor {
@@ -55,6 +64,14 @@ public:
     virtual FieldKind columnKind(int i) const = 0;
     // The rows the last run of an INSERT, UPDATE or DELETE wrote.
     virtual long long changes() const = 0;
+    // Sends the bound INSERT (one that returns at least its order column) without
+    // waiting for its outcome, where the engine can: inside a unit of work.
+    // The outcome, a failure included, is read back at the latest when the
+    // connection runs its next statement or the unit commits, and the first
+    // failure is thrown from there (the unit then stores nothing). Returns
+    // where the record written will be, or null when the engine did not send
+    // it (then step() runs it as usual).
+    virtual std::shared_ptr<WrittenRow> sendDeferred() { return nullptr; }
 
     // The file of the unit the statement works on (-1: the whole unit), for
     // the messages of its failures.
@@ -139,6 +156,12 @@ struct Database::Impl {
     virtual void addFile(const QString &pathOrName, const QString &password) = 0;
     // Whether the files are on a database server (named, not found by path).
     virtual bool onServer() const { return false; }
+    // Whether an insert run now would be sent without waiting for it
+    // (Cursor::sendDeferred), inside a unit of work.
+    virtual bool defersInserts() const { return false; }
+    // Waits for the outcome of every insert sent with Cursor::sendDeferred
+    // and throws the first failure (StoreError).
+    virtual void settleWrites() {}
 
     // ---- Shared.
 

@@ -89,12 +89,41 @@ PGconn *connectTo(const QString &connection)
     return PQconnectdbParams(keys, values, 1);
 }
 
+// A value of a result: null, qlonglong, double or QString.
+QVariant valueAt(const PGresult *result, int row, int i)
+{
+    if (!result || row < 0 || row >= PQntuples(result) || PQgetisnull(result, row, i))
+        return {};
+    const char *text = PQgetvalue(result, row, i);
+    const int length = PQgetlength(result, row, i);
+    switch (PQftype(result, i)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return QVariant(qlonglong(QByteArray::fromRawData(text, length).toLongLong()));
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QVariant(QByteArray::fromRawData(text, length).toDouble());
+    default:
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+bool failed(const PGresult *r)
+{
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
+}
+
 class PgCursor final : public Cursor {
 public:
     PgCursor(PgDatabase &db, const QString &sql) : m_db(db), m_sql(sql)
     {
         const QString head = sql.trimmed().left(7).toUpper();
-        m_write = head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE"))
+        m_insert = head.startsWith(QLatin1String("INSERT"));
+        m_write = m_insert || head.startsWith(QLatin1String("UPDATE"))
                   || head.startsWith(QLatin1String("DELETE")) || head.startsWith(QLatin1String("LOCK"));
         numberedParameters(sql, &m_count);
     }
@@ -153,26 +182,7 @@ public:
         return PQnfields(m_result);
     }
 
-    QVariant column(int i) const override
-    {
-        if (!m_result || m_row < 0 || m_row >= PQntuples(m_result) || PQgetisnull(m_result, m_row, i))
-            return {};
-        const char *text = PQgetvalue(m_result, m_row, i);
-        const int length = PQgetlength(m_result, m_row, i);
-        switch (PQftype(m_result, i)) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
-            return QVariant(qlonglong(QByteArray::fromRawData(text, length).toLongLong()));
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return QVariant(QByteArray::fromRawData(text, length).toDouble());
-        default:
-            return QVariant(QString::fromUtf8(text, length));
-        }
-    }
+    QVariant column(int i) const override { return valueAt(m_result, m_row, i); }
 
     QString columnName(int i) const override
     {
@@ -203,16 +213,29 @@ public:
         return m_result ? QByteArray(PQcmdTuples(m_result)).toLongLong() : 0;
     }
 
-private:
-    void run()
+    std::shared_ptr<WrittenRow> sendDeferred() override
     {
-        if (m_result)
-            return;
-        // Unbound parameters are null.
+        if (!m_insert || m_result)
+            return nullptr;
+        nullsForUnbound();
+        return m_db.sendDeferred(m_sql, m_name, m_generation, m_values, m_nulls, file);
+    }
+
+private:
+    // Unbound parameters are null.
+    void nullsForUnbound()
+    {
         if (int(m_values.size()) < m_count) {
             m_values.resize(size_t(m_count));
             m_nulls.resize(size_t(m_count), true);
         }
+    }
+
+    void run()
+    {
+        if (m_result)
+            return;
+        nullsForUnbound();
         m_result = m_db.execPrepared(m_sql, m_name, m_generation, m_values, m_nulls, file, m_write);
         m_row = -1;
     }
@@ -220,6 +243,7 @@ private:
     PgDatabase &m_db;
     QString m_sql;
     bool m_write = false;
+    bool m_insert = false;
     int m_count = 0;
     QByteArray m_name;     // of the statement prepared on the server
     int m_generation = -1; // the connection it was prepared on
@@ -322,6 +346,7 @@ void PgDatabase::connect()
 {
     if (conn)
         PQfinish(conn);
+    pipeline.clear();
     conn = connectTo(connection);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString engine = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
@@ -450,61 +475,249 @@ std::unique_ptr<Cursor> PgDatabase::prepare(const QString &sql, int)
     return std::make_unique<PgCursor>(*this, sql);
 }
 
-PGresult *PgDatabase::await(int file, bool mayWait, bool *cancelled)
+void PgDatabase::waitForResult(Waiting &w)
 {
-    const qint64 start = monotonicNs();
     const qint64 limitNs = qint64(busyWaitLimit().count()) * 1000000;
-    bool told = false;
-    *cancelled = false;
     while (PQisBusy(conn)) {
         waitReadable(PQsocket(conn), 10);
         if (!PQconsumeInput(conn))
             break;
         if (!PQisBusy(conn))
             break;
-        if (!mayWait)
+        if (!w.mayWait)
             continue;
-        const qint64 waited = monotonicNs() - start;
-        if (waited >= kWaitNoticeNs && hasBusyWaitHook() && !*cancelled) {
-            told = true;
+        const qint64 waited = monotonicNs() - w.start;
+        if (waited >= kWaitNoticeNs && hasBusyWaitHook() && !w.cancelled) {
+            w.told = true;
             inHook = true;
             callBusyWaitHook(true);
             inHook = false;
         }
-        if (waited >= limitNs && !*cancelled) {
+        if (waited >= limitNs && !w.cancelled) {
             // Given up: the server stops the statement, which then fails.
             if (PGcancel *cancel = PQgetCancel(conn)) {
                 char error[256];
                 PQcancel(cancel, error, int(sizeof error));
                 PQfreeCancel(cancel);
             }
-            *cancelled = true;
+            w.cancelled = true;
         }
     }
+}
+
+void PgDatabase::endWait(Waiting &w)
+{
+    if (w.told) {
+        w.told = false;
+        inHook = true;
+        callBusyWaitHook(false);
+        inHook = false;
+    }
+}
+
+PGresult *PgDatabase::await(int file, bool mayWait, bool *cancelled)
+{
+    Waiting w;
+    w.start = monotonicNs();
+    w.mayWait = mayWait;
+    waitForResult(w);
     PGresult *result = nullptr;
     while (PGresult *r = PQgetResult(conn)) {
         // The first failure is what is told; later results are only drained.
-        const ExecStatusType status = PQresultStatus(r);
-        const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE;
-        if (!result || (failed && PQresultStatus(result) != PGRES_FATAL_ERROR)) {
+        if (!result || (failed(r) && !failed(result))) {
             PQclear(result);
             result = r;
         } else {
             PQclear(r);
         }
     }
-    if (told) {
-        inHook = true;
-        callBusyWaitHook(false);
-        inHook = false;
-    }
+    endWait(w);
+    *cancelled = w.cancelled;
     Q_UNUSED(file);
     return result;
+}
+
+void PgDatabase::ensurePrepared(const QString &sql, QByteArray &name, int &preparedOn, int file, bool mayWait)
+{
+    if (preparedOn == generation)
+        return;  // the cursor knows its statement on this connection
+    if (auto it = prepared.constFind(sql); it != prepared.constEnd()) {
+        name = it.value();
+        preparedOn = generation;
+        return;
+    }
+    QByteArray given = "torvi_" + QByteArray::number(++namesGiven);
+    int count = 0;
+    const QByteArray text = numberedParameters(sql, &count).toUtf8();
+    if (!PQsendPrepare(conn, given.constData(), text.constData(), 0, nullptr))
+        connectionLost(file);
+    if (inPipeline()) {
+        // Read back with the rest; should it fail, every statement is
+        // prepared anew.
+        pipeline.push_back({Pipelined::Kind::Prepare, sql, file, nullptr});
+    } else {
+        // Preparing a write already takes its table: it may wait too.
+        bool cancelled = false;
+        PGresult *r = await(file, mayWait, &cancelled);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            fail(r, sql, file, cancelled);
+        PQclear(r);
+    }
+    name = given;
+    prepared.insert(sql, name);
+    preparedOn = generation;
+}
+
+std::shared_ptr<WrittenRow> PgDatabase::sendDeferred(const QString &sql, QByteArray &name, int &preparedOn,
+                                                     const std::vector<QByteArray> &values,
+                                                     const std::vector<bool> &nulls, int file)
+{
+    // Only inside a unit of work, whose commit reads the outcome back.
+    if (txDepth == 0 || implicitWork || txRollbackOnly || lost || !conn)
+        return nullptr;
+    refuseDuringWait();
+    if (!inPipeline() && !PQenterPipelineMode(conn))
+        return nullptr;
+    ensurePrepared(sql, name, preparedOn, file, false);
+    std::vector<const char *> pointers(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        pointers[i] = nulls[i] ? nullptr : values[i].constData();
+    if (!PQsendQueryPrepared(conn, name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0))
+        connectionLost(file);
+    auto into = std::make_shared<WrittenRow>();
+    pipeline.push_back({Pipelined::Kind::Insert, sql, file, into});
+    // A long run of inserts (a whole list loaded in one unit) is read back
+    // now and then, so that neither side holds all of it.
+    if (pipeline.size() >= kMaxPipelined)
+        endPipeline(file, false);
+    return into;
+}
+
+void PgDatabase::settleWrites()
+{
+    if (inPipeline())
+        endPipeline(-1, false);
+}
+
+PGresult *PgDatabase::endPipeline(int file, bool mayWait, bool raise)
+{
+    if (!inPipeline())
+        return nullptr;
+    if (!PQpipelineSync(conn)) {
+        const StoreError e = lostConnection(file);
+        if (raise)
+            throw e;
+        return nullptr;
+    }
+    std::optional<StoreError> first;
+    std::vector<std::shared_ptr<WrittenRow>> notRun;
+    PGresult *own = nullptr;
+    Waiting w;
+    w.start = monotonicNs();
+    w.mayWait = mayWait;
+    while (!pipeline.empty() && !lost) {
+        const Pipelined p = std::move(pipeline.front());
+        pipeline.pop_front();
+        // The results of one statement, up to the null that ends them.
+        PGresult *kept = nullptr;
+        for (;;) {
+            waitForResult(w);
+            PGresult *r = PQgetResult(conn);
+            if (!r)
+                break;
+            if (!kept || (failed(r) && !failed(kept))) {
+                PQclear(kept);
+                kept = r;
+            } else {
+                PQclear(r);
+            }
+        }
+        const ExecStatusType status = kept ? PQresultStatus(kept) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            if (p.kind == Pipelined::Kind::Insert) {
+                for (int i = 0; i < PQnfields(kept); ++i)
+                    p.into->columns.push_back(valueAt(kept, 0, i));
+                p.into->done = true;
+            }
+            if (p.kind == Pipelined::Kind::Own)
+                own = kept;
+            else
+                PQclear(kept);
+            continue;
+        }
+        if (p.kind == Pipelined::Kind::Prepare) {
+            // The statement is not on the server: every cursor prepares
+            // its own anew.
+            prepared.clear();
+            ++generation;
+        }
+        if (status == PGRES_PIPELINE_ABORTED) {
+            // Not run: an earlier statement failed.
+            PQclear(kept);
+            if (p.into)
+                notRun.push_back(p.into);
+            continue;
+        }
+        const StoreError e = failure(kept, p.sql, p.file, w.cancelled);
+        if (!first)
+            first = e;
+        if (p.into) {
+            p.into->done = true;
+            p.into->failure = e;
+        }
+    }
+    if (!lost) {
+        // The sync point closes the pipeline.
+        for (;;) {
+            waitForResult(w);
+            PGresult *r = PQgetResult(conn);
+            if (!r)
+                break;
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync)
+                break;
+        }
+        if (!PQexitPipelineMode(conn) && !first)
+            first = lostConnection(file);
+    }
+    endWait(w);
+    if (!first && !notRun.empty())
+        first = StoreError(Kind::Engine,
+                           QStringLiteral("Una parte de la operación falló en %1; no se guardó nada.").arg(namedFiles()),
+                           fileName);
+    if (first) {
+        PQclear(own);
+        if (txDepth > 0)
+            txRollbackOnly = true;
+        // What was not run after the failure fails with it.
+        for (const std::shared_ptr<WrittenRow> &into : notRun) {
+            into->done = true;
+            into->failure = first;
+        }
+        abandonPipeline(*first);
+        if (raise)
+            throw *first;
+        return nullptr;
+    }
+    return own;
+}
+
+void PgDatabase::abandonPipeline(const StoreError &error)
+{
+    for (Pipelined &p : pipeline)
+        if (p.into) {
+            p.into->done = true;
+            p.into->failure = error;
+        }
+    pipeline.clear();
 }
 
 void PgDatabase::execSimple(const QString &sql, int file, bool mayWait)
 {
     refuseDuringWait();
+    // The inserts sent before it come first (and their failure, if any).
+    endPipeline(file, mayWait);
     if (!conn || !PQsendQuery(conn, sql.toUtf8().constData()))
         connectionLost(file);
     bool cancelled = false;
@@ -521,32 +734,19 @@ PGresult *PgDatabase::execPrepared(const QString &sql, QByteArray &name, int &pr
 {
     refuseDuringWait();
     ensureConnected();
-    auto it = preparedOn == generation ? prepared.constEnd() : prepared.constFind(sql);
-    if (preparedOn == generation) {
-        // The cursor knows its statement on this connection.
-    } else if (it == prepared.constEnd()) {
-        name = "torvi_" + QByteArray::number(++namesGiven);
-        int count = 0;
-        const QByteArray text = numberedParameters(sql, &count).toUtf8();
-        if (!PQsendPrepare(conn, name.constData(), text.constData(), 0, nullptr))
-            connectionLost(file);
-        // Preparing a write already takes its table: it may wait too.
-        bool cancelled = false;
-        PGresult *r = await(file, mayWait, &cancelled);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            fail(r, sql, file, cancelled);
-        PQclear(r);
-        prepared.insert(sql, name);
-        preparedOn = generation;
-    } else {
-        name = it.value();
-        preparedOn = generation;
-    }
+    // Inserts of the unit still in the pipeline: this statement follows them
+    // there, and one round trip reads back all of it.
+    const bool piped = inPipeline();
+    ensurePrepared(sql, name, preparedOn, file, mayWait);
     std::vector<const char *> pointers(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         pointers[i] = nulls[i] ? nullptr : values[i].constData();
     if (!PQsendQueryPrepared(conn, name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0))
         connectionLost(file);
+    if (piped) {
+        pipeline.push_back({Pipelined::Kind::Own, sql, file, nullptr});
+        return endPipeline(file, mayWait);
+    }
     bool cancelled = false;
     PGresult *r = await(file, mayWait, &cancelled);
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
@@ -555,7 +755,7 @@ PGresult *PgDatabase::execPrepared(const QString &sql, QByteArray &name, int &pr
     return r;
 }
 
-void PgDatabase::connectionLost(int file)
+StoreError PgDatabase::lostConnection(int file)
 {
     if (conn)
         qWarning().noquote() << QStringLiteral("Almacén de datos: servidor %1: %2")
@@ -565,14 +765,21 @@ void PgDatabase::connectionLost(int file)
         txRollbackOnly = true;
     const QString named = file >= 0 && size_t(file) < files.size() ? quotedFileName(files[size_t(file)].fileName)
                                                                     : namedFiles();
-    throw StoreError(Kind::Engine,
+    StoreError error(Kind::Engine,
                      QStringLiteral("Se perdió la conexión con el servidor de bases de datos %1 mientras se trabajaba "
                                     "con %2; no se guardó nada de la operación en curso. Intente nuevamente.")
                          .arg(server, named),
                      file >= 0 && size_t(file) < files.size() ? files[size_t(file)].fileName : fileName);
+    abandonPipeline(error);
+    return error;
 }
 
-void PgDatabase::fail(PGresult *result, const QString &what, int file, bool cancelledByUs)
+void PgDatabase::connectionLost(int file)
+{
+    throw lostConnection(file);
+}
+
+StoreError PgDatabase::failure(PGresult *result, const QString &what, int file, bool cancelledByUs)
 {
     const QString state = sqlState(result);
     const QString engine = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed()
@@ -580,7 +787,7 @@ void PgDatabase::fail(PGresult *result, const QString &what, int file, bool canc
     PQclear(result);
     if (!conn || PQstatus(conn) != CONNECTION_OK || state.startsWith(QLatin1String("08"))
         || state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
-        connectionLost(file);
+        return lostConnection(file);
     // The server has given up the whole transaction.
     if (txDepth > 0 && !implicitWork)
         txRollbackOnly = true;
@@ -594,50 +801,56 @@ void PgDatabase::fail(PGresult *result, const QString &what, int file, bool canc
                                     .arg(server, named, engine, state, what);
     const QString cls = state.left(2);
     if (state == QLatin1String("23505"))
-        throw StoreError(Kind::DuplicateKey, QStringLiteral("Ya existe un registro con esa clave en %1.").arg(named),
-                         name);
+        return StoreError(Kind::DuplicateKey, QStringLiteral("Ya existe un registro con esa clave en %1.").arg(named),
+                          name);
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001")
         || (cancelledByUs && state == QLatin1String("57014")))
-        throw StoreError(Kind::Busy,
-                         QStringLiteral("Otra estación tiene en uso el archivo %1 y no lo liberó a tiempo; "
-                                        "no se guardó nada. Intente nuevamente.")
-                             .arg(named),
-                         name);
+        return StoreError(Kind::Busy,
+                          QStringLiteral("Otra estación tiene en uso el archivo %1 y no lo liberó a tiempo; "
+                                         "no se guardó nada. Intente nuevamente.")
+                              .arg(named),
+                          name);
     if (state == QLatin1String("25P02"))
-        throw StoreError(Kind::Engine,
-                         QStringLiteral("Una parte de la operación falló en %1; no se guardó nada.").arg(namedFiles()),
-                         fileName);
-    if (cls == QLatin1String("22"))
-        throw StoreError(Kind::BadValue,
-                         QStringLiteral("Un valor no es válido para un campo de %1; no se guardó nada.").arg(named),
-                         name);
+        return StoreError(Kind::Engine,
+                          QStringLiteral("Una parte de la operación falló en %1; no se guardó nada.").arg(namedFiles()),
+                          fileName);
+    // A value of the wrong form, or one a rule of the table refuses.
+    if (cls == QLatin1String("22") || state == QLatin1String("23502") || state == QLatin1String("23514"))
+        return StoreError(Kind::BadValue,
+                          QStringLiteral("Un valor no es válido para un campo de %1; no se guardó nada.").arg(named),
+                          name);
     if (state == QLatin1String("42P01") || state == QLatin1String("42703") || state == QLatin1String("3F000"))
-        throw StoreError(Kind::Schema,
-                         QStringLiteral("Falta una tabla o un campo de %1 en el servidor de bases de datos %2.")
-                             .arg(named, server),
-                         name);
+        return StoreError(Kind::Schema,
+                          QStringLiteral("Falta una tabla o un campo de %1 en el servidor de bases de datos %2.")
+                              .arg(named, server),
+                          name);
     if (state == QLatin1String("42501"))
-        throw StoreError(Kind::ReadOnly,
-                         QStringLiteral("El usuario del servidor de bases de datos %1 no tiene permiso para escribir "
-                                        "en %2; no se guardó nada.")
-                             .arg(server, named),
-                         name);
+        return StoreError(Kind::ReadOnly,
+                          QStringLiteral("El usuario del servidor de bases de datos %1 no tiene permiso para escribir "
+                                         "en %2; no se guardó nada.")
+                              .arg(server, named),
+                          name);
     if (state == QLatin1String("53100"))
-        throw StoreError(Kind::Engine,
-                         QStringLiteral("El disco del servidor de bases de datos %1 está lleno; no se guardó nada.")
-                             .arg(server),
-                         name);
+        return StoreError(Kind::Engine,
+                          QStringLiteral("El disco del servidor de bases de datos %1 está lleno; no se guardó nada.")
+                              .arg(server),
+                          name);
     if (cls == QLatin1String("53"))
-        throw StoreError(Kind::Engine,
-                         QStringLiteral("Al servidor de bases de datos %1 le faltan recursos para trabajar con %2; "
-                                        "no se guardó nada. Intente nuevamente.")
-                             .arg(server, named),
-                         name);
-    throw StoreError(Kind::Engine,
-                     QStringLiteral("Falló una operación con el archivo %1 en el servidor de bases de datos %2 "
-                                    "(código %3); no se guardó nada.")
-                         .arg(named, server, state.isEmpty() ? QStringLiteral("?") : state),
-                     name);
+        return StoreError(Kind::Engine,
+                          QStringLiteral("Al servidor de bases de datos %1 le faltan recursos para trabajar con %2; "
+                                         "no se guardó nada. Intente nuevamente.")
+                              .arg(server, named),
+                          name);
+    return StoreError(Kind::Engine,
+                      QStringLiteral("Falló una operación con el archivo %1 en el servidor de bases de datos %2 "
+                                     "(código %3); no se guardó nada.")
+                          .arg(named, server, state.isEmpty() ? QStringLiteral("?") : state),
+                      name);
+}
+
+void PgDatabase::fail(PGresult *result, const QString &what, int file, bool cancelledByUs)
+{
+    throw failure(result, what, file, cancelledByUs);
 }
 
 bool PgDatabase::fileHasTable(int file, const QString &table)
@@ -708,6 +921,7 @@ QString PgDatabase::tablesOf(int file) const
 void PgDatabase::beginWork(bool unit)
 {
     ensureConnected();
+    PQclear(endPipeline(-1, false, false));
     if (!unit) {
         // One write: the statement is a transaction of its own, and waits
         // for a unit of another workstation that holds its table.
@@ -765,10 +979,21 @@ void PgDatabase::commitWork()
         return;
     }
     refuseDuringWait();
-    if (lost || !PQsendQuery(conn, "COMMIT"))
+    if (lost)
         connectionLost(-1);
-    bool cancelled = false;
-    PGresult *r = await(-1, false, &cancelled);
+    PGresult *r = nullptr;
+    if (inPipeline()) {
+        // The commit follows the unit's inserts: one round trip for all.
+        if (!PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0))
+            connectionLost(-1);
+        pipeline.push_back({Pipelined::Kind::Own, QStringLiteral("COMMIT"), -1, nullptr});
+        r = endPipeline(-1, false);
+    } else {
+        if (!PQsendQuery(conn, "COMMIT"))
+            connectionLost(-1);
+        bool cancelled = false;
+        r = await(-1, false, &cancelled);
+    }
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK)
         fail(r, QStringLiteral("COMMIT"), -1);
@@ -787,6 +1012,8 @@ void PgDatabase::rollbackWork()
         implicitWork = false;
         return;
     }
+    // What is still in the pipeline is read back and thrown away.
+    PQclear(endPipeline(-1, false, false));
     if (conn && !lost && PQstatus(conn) == CONNECTION_OK)
         PQclear(PQexec(conn, "ROLLBACK"));
 }

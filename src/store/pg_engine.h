@@ -18,10 +18,18 @@
 // writing when it begins (other workstations' writers wait; readers do not),
 // table by table in the catalogue's order on every workstation. A write
 // outside a Transaction is a statement of its own.
+//
+// Inside a Transaction the inserts go out in the client library's pipeline
+// without waiting for each one: the next statement that needs an answer (a
+// read, an update, the commit) follows them in the same round trip, and the
+// first insert that failed is thrown from there, the unit then storing
+// nothing.
 
 #include "engine.h"
 
 #include <libpq-fe.h>
+
+#include <deque>
 
 namespace store {
 
@@ -34,10 +42,23 @@ struct PgDatabase final : Database::Impl {
     QHash<QString, QByteArray> prepared;  // statement text -> name on the server
     QHash<QString, bool> knownTables;     // "file/table" (lower case) found
     int namesGiven = 0;
-    int generation = 0;  // counts the connections made (after a lost one, a new one)
+    // Changes when the statements prepared on the server are forgotten: a new
+    // connection (after a lost one), a prepare that failed in the pipeline.
+    int generation = 0;
     quint64 versions = 0;
     bool implicitWork = false;  // beginWork(false): the write runs on its own
     bool lost = false;          // the connection broke: reconnect before the next call
+
+    // Statements sent in the pipeline whose outcome is not read yet.
+    struct Pipelined {
+        enum class Kind { Prepare, Insert, Own } kind;
+        QString sql;  // for the error stream
+        int file = -1;
+        std::shared_ptr<WrittenRow> into;  // Insert
+    };
+    std::deque<Pipelined> pipeline;
+    // More inserts than this waiting are read back before the next one goes.
+    static constexpr size_t kMaxPipelined = 256;
 
     ~PgDatabase() override;
 
@@ -74,6 +95,17 @@ struct PgDatabase final : Database::Impl {
     // words, naming the file (-1: the whole unit).
     [[noreturn]] void fail(PGresult *result, const QString &what, int file, bool cancelledByUs = false);
     [[noreturn]] void connectionLost(int file);
+    // The same errors, returned.
+    StoreError failure(PGresult *result, const QString &what, int file, bool cancelledByUs = false);
+    StoreError lostConnection(int file);
+
+    // Sends an insert in the pipeline (see Cursor::sendDeferred); null when
+    // it is not inside a unit of work.
+    std::shared_ptr<WrittenRow> sendDeferred(const QString &sql, QByteArray &name, int &preparedOn,
+                                             const std::vector<QByteArray> &values, const std::vector<bool> &nulls,
+                                             int file);
+    bool defersInserts() const override { return txDepth > 0 && !implicitWork && !txRollbackOnly && !lost && conn; }
+    void settleWrites() override;
 
     std::unique_ptr<Cursor> prepare(const QString &sql, int file) override;
     bool fileHasTable(int file, const QString &table) override;
@@ -93,8 +125,32 @@ struct PgDatabase final : Database::Impl {
 private:
     void connect();
     void setSearchPath();
+    // Waiting for the server: the waiting hook is told after a while, and
+    // the statement is cancelled at the limit.
+    struct Waiting {
+        qint64 start = 0;
+        bool mayWait = false;
+        bool told = false;
+        bool cancelled = false;
+    };
+    // Waits until a result can be read without blocking (or the connection
+    // broke).
+    void waitForResult(Waiting &w);
+    void endWait(Waiting &w);
     // Sends nothing; waits for the result of what was sent.
     PGresult *await(int file, bool mayWait, bool *cancelled);
+    // Prepares the statement on the server unless the cursor's memory says
+    // it is there (in the pipeline when one is open).
+    void ensurePrepared(const QString &sql, QByteArray &name, int &preparedOn, int file, bool mayWait);
+    // Ends the pipeline: a sync point, then every outcome read back in order
+    // and the pipeline left. Returns the result of the last statement when
+    // it is the caller's own (Kind::Own; the caller frees it). Throws the
+    // first failure unless `raise` is false.
+    PGresult *endPipeline(int file, bool mayWait, bool raise = true);
+    // Every insert still in the pipeline fails with `error` (the connection
+    // broke).
+    void abandonPipeline(const StoreError &error);
+    bool inPipeline() const { return conn && !lost && PQpipelineStatus(conn) != PQ_PIPELINE_OFF; }
     // The table list of a file, qualified, for LOCK TABLE.
     QString tablesOf(int file) const;
     void ensureConnected();

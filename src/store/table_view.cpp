@@ -44,6 +44,7 @@ const TableDef &TableView::definition() const { return *d->def; }
 
 void TableView::setIndex(const QString &indexName)
 {
+    d->settle();
     if (indexName.isEmpty()) {
         d->useIndex(d->def->primaryIndex.isEmpty() ? nullptr : d->def->index(d->def->primaryIndex));
         return;
@@ -62,6 +63,7 @@ QString TableView::index() const { return d->index ? d->index->name : QString();
 bool TableView::seek(const QString &keyText)
 {
     d->cancelEdit();
+    d->dropWritten();
     if (!d->index)
         throw StoreError(StoreError::Kind::Schema,
                          QStringLiteral("Seek sin índice en la tabla %1 (%2).").arg(d->def->name, d->fileName),
@@ -84,24 +86,28 @@ bool TableView::noMatch() const { return d->state == Impl::State::NoMatch; }
 void TableView::moveFirst()
 {
     d->cancelEdit();
+    d->dropWritten();
     d->first();
 }
 
 void TableView::moveLast()
 {
     d->cancelEdit();
+    d->dropWritten();
     d->last();
 }
 
 void TableView::moveNext()
 {
     d->cancelEdit();
+    d->settle();
     d->next();
 }
 
 void TableView::movePrevious()
 {
     d->cancelEdit();
+    d->settle();
     d->previous();
 }
 
@@ -120,6 +126,7 @@ QString TableView::value(const QString &field) const
         if (d->mode == Impl::Mode::Adding)
             return f.kind == FieldKind::Number ? f.defaultValue : QString();
     }
+    d->settle();
     if (d->state != Impl::State::Record)
         d->noRecord();
     d->refreshIfStale();
@@ -132,6 +139,7 @@ double TableView::number(const QString &field) const
     // through its screen text.
     const int i = d->fieldOrThrow(field);
     if (d->mode == Impl::Mode::None && d->def->fields[i].kind == FieldKind::Number) {
+        d->settle();
         if (d->state != Impl::State::Record)
             d->noRecord();
         d->refreshIfStale();

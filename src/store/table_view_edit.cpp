@@ -39,6 +39,7 @@ void TableView::addNew()
 
 void TableView::edit()
 {
+    d->settle();
     if (d->state != Impl::State::Record)
         d->noRecord();
     d->refreshIfStale();
@@ -85,7 +86,14 @@ void TableView::update()
     if (d->db.writesReturnRow())
         returning = QStringLiteral(" RETURNING ") + d->columns;
     std::optional<std::vector<QVariant>> stored;
+    std::shared_ptr<WrittenRow> deferred;
     if (d->mode == Impl::Mode::Adding) {
+        // An insert the engine sends on without waiting (inside a unit of
+        // work) returns only its place in the order written: the record is
+        // read when the view is first asked about it, which a unit that
+        // writes a document's lines never does.
+        const bool deferring = d->db.defersInserts();
+        const QString insertReturning = deferring ? QStringLiteral(" RETURNING ") + d->order : returning;
         QStringList names, marks;
         int n = 0;
         for (const auto &[i, v] : d->pending) {
@@ -96,15 +104,19 @@ void TableView::update()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(d->table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))
-            + returning;
+            + insertReturning;
         Statement q(d->db, sql, d->file);
         n = 0;
         for (const auto &[i, v] : d->pending)
             q.bind(++n, v);
-        const bool row = q.step();
-        written = d->db.insertedOrder(q.cursor(), row);
-        if (row && !returning.isEmpty())
-            stored = d->readRow(q);
+        if (deferring)
+            deferred = q.cursor().sendDeferred();
+        if (!deferred) {
+            const bool row = q.step();
+            written = d->db.insertedOrder(q.cursor(), row);
+            if (row && !deferring && !returning.isEmpty())
+                stored = d->readRow(q);
+        }
     } else {
         if (!d->pending.empty()) {
             quint64 mask = 0;
@@ -142,6 +154,16 @@ void TableView::update()
     scope.commit();
     ++d->db.localWrites;
     ++g_processWrites;
+    if (deferred) {
+        // The view stands on the new record, taken up when first needed.
+        d->cancelEdit();
+        d->ahead.clear();
+        d->written = std::move(deferred);
+        d->state = Impl::State::Record;
+        d->bothEnds = false;
+        d->stamp(d->db.knownVersion(d->file), monotonicNs(), g_processWrites.load());
+        return;
+    }
     // Inside a transaction no other workstation can change the record: the
     // values just written are what is stored, without reading it back.
     if (d->mode == Impl::Mode::Editing && d->state == Impl::State::Record && d->rowid == written && d->db.txDepth > 0) {
@@ -172,6 +194,7 @@ bool TableView::editing() const { return d->mode != Impl::Mode::None; }
 void TableView::deleteCurrent()
 {
     d->cancelEdit();
+    d->settle();
     if (d->state != Impl::State::Record)
         d->noRecord();
     WriteScope scope(d->db);

@@ -66,6 +66,11 @@ struct TableView::Impl {
     std::map<int, QVariant> pending;
     std::map<int, QString> badValues;
 
+    // An insert sent without waiting for it (inside a unit of work, on an
+    // engine that can): the view stands on the record it wrote, which
+    // settle() takes up before anything reads the position or the row.
+    std::shared_ptr<WrittenRow> written;
+
     int file = 0;         // the file of the unit that holds the table
     QString fileName;
 
@@ -209,6 +214,48 @@ struct TableView::Impl {
         ahead.pop_front();
         becomeCurrent(next.rowid, std::move(next.row));
     }
+
+    // Takes up the record of an insert sent without waiting: waits for its
+    // outcome and stands on it, or throws its failure (no current record).
+    void settle()
+    {
+        if (!written)
+            return;
+        const std::shared_ptr<WrittenRow> w = std::move(written);
+        written.reset();
+        if (!w->done) {
+            try {
+                db.settleWrites();
+            } catch (...) {
+                state = State::NoMatch;
+                bothEnds = false;
+                throw;
+            }
+        }
+        if (!w->done || w->failure || w->columns.empty()) {
+            state = State::NoMatch;
+            bothEnds = false;
+            if (w->failure)
+                throw *w->failure;
+            noRecord();
+        }
+        const qint64 id = w->columns[0].toLongLong();
+        if (qsizetype(w->columns.size()) == def->fields.size() + 1) {
+            becomeCurrent(id, std::vector<QVariant>(w->columns.begin() + 1, w->columns.end()));
+            return;
+        }
+        // Only the place in the order written came back: read the record.
+        Statement q(db, sql.byRowid, file);
+        q.bind(1, id);
+        if (!load(q)) {
+            rowid = id;
+            state = State::Deleted;
+        }
+    }
+
+    // The position is about to be replaced: an insert not yet taken up needs
+    // no waiting for (its failure, if any, comes from the next statement).
+    void dropWritten() { written.reset(); }
 
     void cancelEdit()
     {

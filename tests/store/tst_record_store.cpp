@@ -21,6 +21,15 @@ void addArticle(TableView &v, const QString &code, const QString &des, const QSt
     v.update();
 }
 
+void addDocumentRecord(TableView &v, const QString &numero, const QString &code = QString())
+{
+    v.addNew();
+    v.setValue(QStringLiteral("numero"), numero);
+    if (!code.isEmpty())
+        v.setValue(QStringLiteral("cod_art"), code);
+    v.update();
+}
+
 StoreError::Kind kindOf(const std::function<void()> &f)
 {
     try {
@@ -53,6 +62,9 @@ private slots:
     void deleteLeavesPositionForMoves();
     void duplicateKeyIsRefused();
     void transactionRollsBackUnlessCommitted();
+    void recordsWrittenInAUnitStandAsWritten();
+    void refusedWriteInAUnitStoresNothing_data();
+    void refusedWriteInAUnitStoresNothing();
     void datesSortAsDates();
     void queryViewFindsPrefixWithApostrophe();
     void openFailuresNameTheFile();
@@ -371,6 +383,107 @@ void TestRecordStore::transactionRollsBackUnlessCommitted()
         tx.commit();
     }
     QCOMPARE(head.recordCount(), 1LL);
+}
+
+// Inside a unit the server engine sends the inserts on without waiting for
+// each: the view still stands on the record just written, moves from it and
+// edits it.
+void TestRecordStore::recordsWrittenInAUnitStandAsWritten()
+{
+    auto db = m_folder->open(store::files::Tickets);
+    TableView lines(*db, QStringLiteral("CtasCtes1"));
+    {
+        store::Transaction tx(*db);
+        for (const char *code : {"00001", "00002", "00003"})
+            addDocumentRecord(lines, QStringLiteral("000001"), QString::fromLatin1(code));
+        QCOMPARE(lines.value(QStringLiteral("cod_art")), QStringLiteral("00003"));
+        QCOMPARE(lines.value(QStringLiteral("can_art")), QString());
+        lines.movePrevious();
+        QCOMPARE(lines.value(QStringLiteral("cod_art")), QStringLiteral("00002"));
+        lines.edit();
+        lines.setValue(QStringLiteral("can_art"), QStringLiteral("5"));
+        lines.update();
+        addDocumentRecord(lines, QStringLiteral("000001"), QStringLiteral("00004"));
+        lines.movePrevious();
+        QCOMPARE(lines.value(QStringLiteral("cod_art")), QStringLiteral("00003"));
+        tx.commit();
+    }
+    auto other = m_folder->open(store::files::Tickets);
+    TableView stored(*other, QStringLiteral("CtasCtes1"));
+    QStringList seen;
+    for (stored.moveFirst(); !stored.eof(); stored.moveNext())
+        seen << stored.value(QStringLiteral("cod_art")) + QLatin1Char('=') + stored.value(QStringLiteral("can_art"));
+    QCOMPARE(seen, (QStringList{QStringLiteral("00001="), QStringLiteral("00002=5"), QStringLiteral("00003="),
+                                QStringLiteral("00004=")}));
+}
+
+// A write the file refuses in the middle of a unit (on the server it may
+// come back only with the next read or the commit) fails the unit with a
+// clear message, stores nothing of it, and the connection goes on.
+void TestRecordStore::refusedWriteInAUnitStoresNothing_data()
+{
+    QTest::addColumn<QString>("after");  // what the unit does after the refused write
+    QTest::newRow("commit") << QStringLiteral("commit");
+    QTest::newRow("more lines, commit") << QStringLiteral("lines");
+    QTest::newRow("a read in the unit") << QStringLiteral("read");
+    QTest::newRow("a rule of the server") << QStringLiteral("rule");
+}
+
+void TestRecordStore::refusedWriteInAUnitStoresNothing()
+{
+    QFETCH(QString, after);
+    const bool serverRule = after == QLatin1String("rule");
+    if (serverRule) {
+        if (!m_folder->onServer())
+            QSKIP("a rule added on a database server");
+        // The server's administrator forbids negative quantities.
+        QVERIFY(test_server::admin(QStringLiteral("ALTER TABLE tickets.ctasctes1 ADD CHECK (can_art >= 0)"),
+                                   m_folder->connection));
+    }
+    auto db = m_folder->open(store::files::Tickets);
+    TableView head(*db, QStringLiteral("CtasCtes"));
+    TableView lines(*db, QStringLiteral("CtasCtes1"));
+    TableView reader(*db, QStringLiteral("CtasCtes"));
+    reader.setIndex(QStringLiteral("numero"));
+    std::optional<StoreError> error;
+    try {
+        store::Transaction tx(*db);
+        addDocumentRecord(head, QStringLiteral("000001"));
+        addDocumentRecord(lines, QStringLiteral("000001"), QStringLiteral("00001"));
+        if (serverRule) {
+            lines.addNew();
+            lines.setValue(QStringLiteral("numero"), QStringLiteral("000001"));
+            lines.setValue(QStringLiteral("can_art"), QStringLiteral("-1"));
+            lines.update();
+        } else {
+            addDocumentRecord(head, QStringLiteral("000001"));  // the number is taken
+        }
+        if (after == QLatin1String("lines"))
+            for (const char *code : {"00002", "00003"})
+                addDocumentRecord(lines, QStringLiteral("000001"), QString::fromLatin1(code));
+        if (after == QLatin1String("read"))
+            reader.seek(QStringLiteral("000001"));
+        tx.commit();
+    } catch (const StoreError &e) {
+        error = e;
+    }
+    QVERIFY2(error, "a refused write was stored");
+    QVERIFY2(error->message().contains(QStringLiteral("«Tickets.mdb»")), qPrintable(error->message()));
+    QCOMPARE(error->kind(), serverRule ? StoreError::Kind::BadValue : StoreError::Kind::DuplicateKey);
+    if (serverRule)
+        QVERIFY2(error->message().contains(QStringLiteral("no se guardó nada")), qPrintable(error->message()));
+    QCOMPARE(head.recordCount(), 0LL);
+    QCOMPARE(lines.recordCount(), 0LL);
+
+    // The same connection stores the next unit.
+    {
+        store::Transaction tx(*db);
+        addDocumentRecord(head, QStringLiteral("000001"));
+        addDocumentRecord(lines, QStringLiteral("000001"), QStringLiteral("00001"));
+        tx.commit();
+    }
+    QVERIFY(reader.seek(QStringLiteral("000001")));
+    QCOMPARE(lines.recordCount(), 1LL);
 }
 
 void TestRecordStore::datesSortAsDates()
