@@ -5,7 +5,6 @@
 #include "store/record_store.h"
 #include "utilities/reports/listings.h"
 
-#include <QHash>
 
 namespace accounts {
 
@@ -19,38 +18,8 @@ const QString kPr1 = QStringLiteral("pr1_art");
 const QString kPr2 = QStringLiteral("pr2_art");
 const QString kTwoDecimals = QStringLiteral("0.00");
 
-constexpr int kTickEvery = 256;
-
-// Article codes are compared as the record store compares text keys:
-// without regard to the case of the letters A to Z.
-QString keyOf(const QString &code)
-{
-    QString key = code;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return key;
-}
-
-struct Price {
-    QString text;   // NE1 as the screen shows it
-    double value = 0;
-};
-
-// NE1 of every article with one, by code.
-QHash<QString, Price> listOnePrices(store::Database &db)
-{
-    store::QueryView articles(db, QStringLiteral("SELECT ART, NE1 FROM Articulos"));
-    QHash<QString, Price> prices;
-    prices.reserve(articles.rowCount());
-    for (int r = 0; r < articles.rowCount(); ++r) {
-        const QString text = articles.value(r, 1);
-        const auto value = fmt::parseNumber(text);
-        if (value)
-            prices.insert(keyOf(articles.value(r, 0)), {text, *value});
-    }
-    return prices;
-}
+// Lines read at a time, in the order written.
+constexpr long long kStretch = 8192;
 
 QString dateText(const QDate &date) { return fmt::formatDate(date); }
 
@@ -86,61 +55,45 @@ RangeCheck readRange(const QString &firstText, const QString &lastText)
 
 int repriceLines(store::Database &db, const std::function<void()> &tick)
 {
-    const QHash<QString, Price> prices = listOnePrices(db);
-    // The notes that have a line to rewrite, found by the engine in one
-    // pass: a line whose prices differ from its article's by more than what
-    // rounding to cents leaves (lines on a rounding's edge are counted too,
-    // and then compared exactly below).
-    QStringList notes;
-    long long pendingLines = 0;
+    // The lines are read in stretches of the order written, each the lines
+    // whose prices differ from their article's by more than what rounding to
+    // cents leaves (lines on a rounding's edge come too, and are compared
+    // exactly below): the engine does the join, and no stretch keeps the
+    // window from painting for long.
+    static const QString pending = QStringLiteral(
+        "SELECT L.rowid, L.can_art, L.pr1_art, L.pr2_art, A.NE1 FROM CtasCtes1 AS L "
+        "JOIN Articulos AS A ON A.ART = L.cod_art "
+        "WHERE L.rowid > ?1 AND L.rowid <= ?2 AND A.NE1 IS NOT NULL AND (L.pr1_art IS NULL OR L.pr2_art IS NULL "
+        "OR abs(L.pr1_art - A.NE1) > 1e-9 * (CASE WHEN abs(A.NE1) > 1 THEN abs(A.NE1) ELSE 1 END) "
+        "OR abs(L.pr2_art - A.NE1 * coalesce(L.can_art, 0)) > 0.00499) "
+        "ORDER BY L.rowid");
+    long long last = 0;
     {
-        store::QueryView pending(
-            db, QStringLiteral("SELECT L.numero, count(*) FROM CtasCtes1 AS L JOIN Articulos AS A ON A.ART = L.cod_art "
-                               "WHERE A.NE1 IS NOT NULL AND (L.pr1_art IS NULL OR L.pr2_art IS NULL "
-                               "OR abs(L.pr1_art - A.NE1) > 1e-9 * (CASE WHEN abs(A.NE1) > 1 THEN abs(A.NE1) ELSE 1 END) "
-                               "OR abs(L.pr2_art - A.NE1 * coalesce(L.can_art, 0)) > 0.00499) "
-                               "GROUP BY L.numero ORDER BY L.numero"));
-        notes.reserve(pending.rowCount());
-        for (int r = 0; r < pending.rowCount(); ++r) {
-            notes << pending.value(r, 0);
-            pendingLines += fmt::parseWholeNumber(pending.value(r, 1)).value_or(0);
-        }
+        store::QueryView extent(db, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM CtasCtes1"));
+        last = fmt::parseWholeNumber(extent.value(0, 0)).value_or(0);
     }
-    if (notes.isEmpty())
-        return 0;
-
+    store::Command setPrices(db, QStringLiteral("UPDATE CtasCtes1 SET pr1_art = ?1, pr2_art = ?2 WHERE rowid = ?3"),
+                             store::files::CtasCtes);
     int rewritten = 0;
-    int visited = 0;
-    const auto visit = [&](store::TableView &line) {
-        if (tick && ++visited % kTickEvery == 0)
+    for (long long from = 0; from < last; from += kStretch) {
+        store::QueryView lines(db, pending, {QString::number(from), QString::number(from + kStretch)});
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            const double price = fmt::parseNumber(lines.value(r, 4)).value_or(0.0);
+            const QString quantity = lines.value(r, 1);
+            const QString totalText =
+                fmt::formatNumber(price * fmt::parseNumberOrZero(quantity).value_or(0.0), kTwoDecimals);
+            const double total = fmt::parseNumber(totalText).value_or(0.0);
+            const QString unitText = lines.value(r, 2);
+            const QString lineTotalText = lines.value(r, 3);
+            if (!unitText.isEmpty() && !lineTotalText.isEmpty()
+                && fmt::parseNumber(unitText).value_or(-1.0) == price
+                && fmt::parseNumber(lineTotalText).value_or(-1.0) == total)
+                continue;
+            setPrices.run({price, total, fmt::parseWholeNumber(lines.value(r, 0)).value_or(0)});
+            ++rewritten;
+        }
+        if (tick)
             tick();
-        const auto price = prices.constFind(keyOf(line.value(kCodArt)));
-        if (price == prices.constEnd())
-            return;
-        const QString totalText = fmt::formatNumber(price->value * line.number(kCanArt), kTwoDecimals);
-        const double total = fmt::parseNumber(totalText).value_or(0.0);
-        const double unit = line.number(kPr1);
-        if (unit == price->value && line.number(kPr2) == total && (unit != 0 || !line.value(kPr1).isEmpty())
-            && (total != 0 || !line.value(kPr2).isEmpty()))
-            return;
-        line.edit();
-        line.setValue(kPr1, price->text);
-        line.setValue(kPr2, totalText);
-        line.update();
-        ++rewritten;
-    };
-
-    store::TableView lines(db, kLines);
-    if (pendingLines * 4 > lines.recordCount()) {
-        // Much to rewrite: one pass over every line.
-        for (lines.moveFirst(); !lines.eof(); lines.moveNext())
-            visit(lines);
-    } else {
-        // Little: only the lines of those notes.
-        lines.setIndex(kNumero);
-        for (const QString &note : std::as_const(notes))
-            for (lines.seek(note); lines.hasRecord() && lines.value(kNumero) == note; lines.moveNext())
-                visit(lines);
     }
     return rewritten;
 }

@@ -47,8 +47,8 @@ struct StatementCustomer {
 // gone, or has no list-1 price, keeps its prices; no other field changes.
 // Lines of every customer and date. Writes nothing in a line that already
 // holds those prices. Does not begin a unit of work of its own: the caller
-// holds one. `tick` (if set) is called every few hundred lines, so that a
-// window can keep painting. Returns the number of lines rewritten.
+// holds one. `tick` (if set) is called after every few thousand lines, so
+// that a window can keep painting. Returns the number of lines rewritten.
 int repriceLines(store::Database &db, const std::function<void()> &tick = {});
 
 // The sum of pr2_art over the lines of CtasCtes1 on `db` whose cod_cli is

@@ -192,6 +192,28 @@ struct Database::Impl {
     void rollback();
 };
 
+// Runs the writes of one update inside a transaction of their own unless
+// the caller already holds one; rolled back unless committed (inside a unit
+// of work, that spoils the whole unit).
+class WriteScope {
+public:
+    explicit WriteScope(Database::Impl &db) : m_db(db) { m_db.begin(false); }
+    ~WriteScope()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void commit()
+    {
+        m_done = true;
+        m_db.commit();
+    }
+
+private:
+    Database::Impl &m_db;
+    bool m_done = false;
+};
+
 // One use of a (cached) prepared statement; reset when it goes out of scope.
 // `file` names the file the statement reads or writes, for the messages of
 // its failures (-1: the whole connection).

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -260,6 +261,34 @@ public:
 
 private:
     std::unique_ptr<Impl> d;
+};
+
+// A fixed write statement written by the program (an UPDATE or DELETE, never
+// text typed by a user), run with bound values as many times as needed: for
+// rules that rewrite many records of a table in one pass. The statement is
+// written as a QueryView's select is (names as the catalogue spells them,
+// ?1, ?2 ... for the values, rowid for the order written). Values are
+// numbers (double or whole), texts, dates (QDate) or null (an invalid
+// QVariant), never screen texts. Outside a unit of work each run is a write
+// of its own; inside one, a run that fails spoils the whole unit. Views read
+// what a run wrote at their next seek, move or read.
+class Command {
+public:
+    // `fileName` names the file written, for messages (default: the
+    // connection's files).
+    Command(Database &db, const QString &statementText, const QString &fileName = {});
+    ~Command();
+    Command(const Command &) = delete;
+    Command &operator=(const Command &) = delete;
+
+    // Runs the statement with `values` bound to ?1, ?2 ...; returns the
+    // records it wrote. Throws StoreError.
+    long long run(const QVariantList &values);
+
+private:
+    Database::Impl &m_db;
+    int m_id;
+    int m_file = -1;
 };
 
 // A read-only list of the rows of one table in the order of one field, read a

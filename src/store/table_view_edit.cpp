@@ -6,31 +6,6 @@
 // INSERT, or one UPDATE of exactly the fields set), Delete.
 namespace store {
 
-namespace {
-
-// Runs the writes of one update inside a transaction of their own unless
-// the caller already holds one.
-class WriteScope {
-public:
-    explicit WriteScope(Database::Impl &db) : m_db(db) { m_db.begin(false); }
-    ~WriteScope()
-    {
-        if (!m_done)
-            m_db.rollback();
-    }
-    void commit()
-    {
-        m_done = true;
-        m_db.commit();
-    }
-
-private:
-    Database::Impl &m_db;
-    bool m_done = false;
-};
-
-} // namespace
-
 void TableView::addNew()
 {
     d->cancelEdit();

@@ -30,6 +30,7 @@ private slots:
     void readRangeRefusesWhatIsNotARange();
     void repricingRewritesEveryLineOfTheArticle();
     void repricingOfAFewLinesRewritesOnlyThem();
+    void repricingReachesEveryLineOfALongFile();
     void listingAndSumCountBothEndsOfTheRange();
     void paymentLowersTheBalanceAndIsRecorded();
     void paymentOfAnEmptyRangeRecordsZero();
@@ -145,6 +146,45 @@ void TestStatement::repricingOfAFewLinesRewritesOnlyThem()
     QCOMPARE(m_f->column(files::CtasCtes, "CtasCtes1", "pr2_art"),
              QStringList({"7", "7", "7", "7", "7", "7", "7", "7", "7", "10", "3"}));
     QCOMPARE(m_f->column(files::CtasCtes, "CtasCtes1", "pr1_art").at(9), QStringLiteral("5"));
+}
+
+void TestStatement::repricingReachesEveryLineOfALongFile()
+{
+    // The lines are gone through a stretch at a time: none may fall between
+    // two stretches, nor be rewritten twice.
+    m_f->article(QStringLiteral("A1"), QStringLiteral("2,5"));
+    constexpr int count = 20000;
+    {
+        auto db = m_f->temp.open(files::CtasCtes);
+        store::Transaction tx(*db);
+        store::TableView v(*db, QStringLiteral("CtasCtes1"));
+        for (int i = 0; i < count; ++i) {
+            v.addNew();
+            v.setValue(QStringLiteral("numero"), QString::number(i / 10 + 1).rightJustified(6, QLatin1Char('0')));
+            v.setValue(QStringLiteral("cod_cli"), QStringLiteral("0001"));
+            v.setValue(QStringLiteral("cod_art"), QStringLiteral("A1"));
+            v.setValue(QStringLiteral("can_art"), QString::number(i % 7 + 1));
+            v.setValue(QStringLiteral("pr1_art"), QStringLiteral("1"));
+            v.setValue(QStringLiteral("pr2_art"), QString::number(i % 7 + 1));
+            v.update();
+        }
+        tx.commit();
+    }
+    StatementFiles files(m_f->temp.folder());
+    int ticks = 0;
+    int repriced = 0;
+    {
+        store::Transaction tx(files.unit());
+        repriced = accounts::repriceLines(files.unit(), [&] { ++ticks; });
+        tx.commit();
+    }
+    QCOMPARE(repriced, count);
+    QVERIFY2(ticks >= 2, "the window is let paint between stretches");
+    const QStringList totals = m_f->column(files::CtasCtes, "CtasCtes1", "pr2_art");
+    QCOMPARE(totals.size(), count);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(totals.at(i), fmt::plainNumber((i % 7 + 1) * 2.5));
+    QCOMPARE(accounts::repriceLines(files.unit()), 0);
 }
 
 void TestStatement::listingAndSumCountBothEndsOfTheRange()

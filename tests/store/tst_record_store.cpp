@@ -65,6 +65,7 @@ private slots:
     void recordsWrittenInAUnitStandAsWritten();
     void refusedWriteInAUnitStoresNothing_data();
     void refusedWriteInAUnitStoresNothing();
+    void commandRewritesRecordsTheViewsThenRead();
     void datesSortAsDates();
     void queryViewFindsPrefixWithApostrophe();
     void openFailuresNameTheFile();
@@ -484,6 +485,59 @@ void TestRecordStore::refusedWriteInAUnitStoresNothing()
     }
     QVERIFY(reader.seek(QStringLiteral("000001")));
     QCOMPARE(lines.recordCount(), 1LL);
+}
+
+void TestRecordStore::commandRewritesRecordsTheViewsThenRead()
+{
+    auto db = m_folder->open(store::files::CtasCtes);
+    TableView lines(*db, QStringLiteral("CtasCtes1"));
+    for (const char *numero : {"000001", "000002", "000003"}) {
+        lines.addNew();
+        lines.setValue(QStringLiteral("numero"), QString::fromLatin1(numero));
+        lines.setValue(QStringLiteral("cod_art"), QStringLiteral("A1"));
+        lines.setValue(QStringLiteral("pr1_art"), QStringLiteral("1"));
+        lines.setValue(QStringLiteral("fecha"), QStringLiteral("01/03/2026"));
+        lines.update();
+    }
+    lines.setIndex(QStringLiteral("numero"));
+    QVERIFY(lines.seek(QStringLiteral("000002")));
+    QCOMPARE(lines.value(QStringLiteral("pr1_art")), QStringLiteral("1"));
+
+    // Numbers, dates, texts and null; the code compared as text keys are.
+    store::Command set(*db,
+                       QStringLiteral("UPDATE CtasCtes1 SET pr1_art = ?1, fecha = ?2, des_art = ?3, pr2_art = ?4 "
+                                      "WHERE numero >= ?5 AND cod_art = ?6"),
+                       store::files::CtasCtes);
+    QCOMPARE(set.run({12.5, QDate(2026, 12, 31), QStringLiteral("TUERCA 'M6'"), QVariant(), QStringLiteral("000002"),
+                      QStringLiteral("a1")}),
+             2LL);
+    // The view standing on a rewritten record reads it anew.
+    QCOMPARE(lines.value(QStringLiteral("pr1_art")), QStringLiteral("12,5"));
+    QCOMPARE(lines.value(QStringLiteral("fecha")), QStringLiteral("31/12/2026"));
+    QCOMPARE(lines.value(QStringLiteral("des_art")), QStringLiteral("TUERCA 'M6'"));
+    QCOMPARE(lines.value(QStringLiteral("pr2_art")), QString());
+    QVERIFY(lines.seek(QStringLiteral("000001")));
+    QCOMPARE(lines.value(QStringLiteral("pr1_art")), QStringLiteral("1"));
+
+    // A run that fails inside a unit of work spoils all of it.
+    store::Command renumber(*db, QStringLiteral("UPDATE CtasCtes SET numero = ?1 WHERE numero = ?2"),
+                            store::files::CtasCtes);
+    TableView heads(*db, QStringLiteral("CtasCtes"));
+    for (const char *numero : {"000001", "000002"}) {
+        heads.addNew();
+        heads.setValue(QStringLiteral("numero"), QString::fromLatin1(numero));
+        heads.update();
+    }
+    {
+        store::Transaction tx(*db);
+        QCOMPARE(set.run({7.0, QDate(), QString(), 0.0, QStringLiteral("000001"), QStringLiteral("A1")}), 3LL);
+        const StoreError::Kind kind = kindOf([&] { renumber.run({QStringLiteral("000002"), QStringLiteral("000001")}); });
+        QCOMPARE(kind, StoreError::Kind::DuplicateKey);
+        QVERIFY_THROWS_EXCEPTION(StoreError, tx.commit());
+    }
+    QVERIFY(lines.seek(QStringLiteral("000003")));
+    QCOMPARE(lines.value(QStringLiteral("pr1_art")), QStringLiteral("12,5"));
+    QCOMPARE(lines.value(QStringLiteral("fecha")), QStringLiteral("31/12/2026"));
 }
 
 void TestRecordStore::datesSortAsDates()
