@@ -83,7 +83,8 @@ long long countRows(const store::DatabaseFolder &folder, const QString &select, 
 // first note is stored, so that the parent knows it is writing).
 int storeNotes(const QString &folderPath, int count)
 {
-    const store::DatabaseFolder folder(folderPath);
+    // The parent's shop: the folder, or the server its connection names.
+    const store::DatabaseFolder folder = TempDatabaseFolder::at(folderPath);
     QTextStream out(stdout);
     const qint64 pid = QCoreApplication::applicationPid();
     const accounts::DeliveryNoteFiles notes(folder);

@@ -2,6 +2,7 @@
 #include "common/formats.h"
 #include "statement_fixture.h"
 
+#include <QFileInfo>
 #include <QtTest>
 #include <sqlcipher/sqlite3.h>
 
@@ -12,6 +13,26 @@ namespace files = store::files;
 namespace {
 
 DateRange march() { return {QDate(2026, 3, 1), QDate(2026, 3, 31)}; }
+
+// Makes every new record of a table fail, behind the record store's back:
+// the folder's file loses the table; on the test server a rule of the table
+// refuses every record (a table dropped there would already stop the unit
+// from starting). False when that could not be done.
+bool refuseNewRecords(const TempDatabaseFolder &temp, const QString &file, const QString &table)
+{
+    if (temp.onServer())
+        return test_server::admin(QStringLiteral("ALTER TABLE %1.%2 ADD CHECK (false) NOT VALID")
+                                      .arg(QFileInfo(file).completeBaseName().toLower(), table.toLower()),
+                                  temp.connection);
+    sqlite3 *raw = nullptr;
+    bool done = sqlite3_open(temp.folder().locate(file).toUtf8().constData(), &raw) == SQLITE_OK;
+    done = done
+           && sqlite3_exec(raw, QStringLiteral("DROP TABLE %1").arg(table).toUtf8().constData(), nullptr, nullptr,
+                           nullptr)
+                  == SQLITE_OK;
+    sqlite3_close(raw);
+    return done;
+}
 
 accounts::StatementCustomer shown(const QString &code)
 {
@@ -285,12 +306,9 @@ void TestStatement::balanceAndPaymentAreOneUnit()
     m_f->customer(QStringLiteral("0001"), QStringLiteral("GOMEZ JUAN"), QStringLiteral("200"));
     using L = StatementFixture::Line;
     m_f->line(L{"000001", "0001", "X", "1", "100", "100", "15/03/2026"});
-    // The payments table is gone: the payment fails after the balance was
+    // The payment cannot be recorded: it fails after the balance was
     // lowered inside the unit.
-    sqlite3 *raw = nullptr;
-    QCOMPARE(sqlite3_open(m_f->temp.folder().locate(files::Pagos).toUtf8().constData(), &raw), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(raw, "DROP TABLE Pagos", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+    QVERIFY(refuseNewRecords(m_f->temp, files::Pagos, QStringLiteral("Pagos")));
 
     StatementFiles files(m_f->temp.folder());
     QVERIFY_THROWS_EXCEPTION(store::StoreError, files.grabar(shown(QStringLiteral("0001")), march()));
