@@ -115,7 +115,7 @@ public:
             detail(row, y);
             y += m_line;
         }
-        if (m_def.total) {
+        if (m_def.total && m_data.complete) {
             const double box = m_line * 1.6;
             if (y + m_line * 0.5 + box > m_footerTop)
                 nextPage();
