@@ -227,6 +227,9 @@ QFont ReportRenderer::detailFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
+    // Listing lines are plain Latin text: laid out glyph by glyph, without
+    // the shaping engine, which would take most of a long listing's time.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(8);
     return font;
 }
