@@ -1,6 +1,6 @@
 // The article list of 100,000 articles: reading its rows, rendering it into
-// a PDF file (pages per second), and the time from asking for the preview
-// until its first page is painted on the screen.
+// a PDF file (pages per second), the time from asking for the preview until
+// its first page is painted on the screen, and until every page is shown.
 //
 //   bench_reports [articles]
 //
@@ -21,6 +21,7 @@
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -102,6 +103,17 @@ int main(int argc, char **argv)
 
     // The menu entry: rows read, the preview built, shown, its first page
     // painted.
+    // A timer stands for everything that must keep running meanwhile.
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (gap.isValid())
+            longest = std::max(longest, gap.elapsed());
+        gap.restart();
+    });
+    timer.start();
     t.restart();
     reports::ListingPreview *preview = reports::buildListing(def);
     const double built = seconds(t);
@@ -113,9 +125,23 @@ int main(int argc, char **argv)
         view->viewport()->installEventFilter(&watcher);
     while (!watcher.painted && t.elapsed() < 120000)
         QCoreApplication::processEvents();
-    std::printf("preview: rows read and built %.2f s, shown (every page laid out) %.2f s, "
-                "first page painted %.2f s; %d pages\n",
-                built, shown, seconds(t), preview->pageCount());
+    const double firstPainted = seconds(t);
+    const int firstPages = preview->pageCount();
+    // Then the rest is read and every page laid out.
+    while (!preview->isComplete() || preview->pageCount() == firstPages) {
+        if (t.elapsed() > 300000)
+            break;
+        QCoreApplication::processEvents();
+    }
+    std::printf("preview: first rows read and built %.2f s, shown %.2f s, first page painted %.2f s (%d pages); "
+                "every page shown %.2f s (%d pages)\n",
+                built, shown, firstPainted, firstPages, seconds(t), preview->pageCount());
+    // One more tick of the timer, to measure the last stretch.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 60)
+        QCoreApplication::processEvents();
+    std::printf("the interface stood still at most %lld ms at a time meanwhile\n", longest);
     delete preview;
     return 0;
 }

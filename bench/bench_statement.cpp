@@ -12,6 +12,7 @@
 #include "accounts/rango_cliente_cta_cte.h"
 #include "accounts/statement.h"
 #include "common/services.h"
+#include "common/ui/busy_wait.h"
 #include "common/ui/espere.h"
 #include "store/database_folder.h"
 #include "store/record_store.h"
@@ -164,6 +165,8 @@ int main(int argc, char **argv)
     }
     store::DatabaseFolder::setCurrent(path);
     services::setPauseScale(0);
+    // As the program runs: long store calls let the windows paint.
+    store::setBusyWaitHook(&ui::busyWait);
     accounts::RangoClienteCtaCte window;
     window.show();
     window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("0001"));

@@ -1,25 +1,75 @@
 #include "formats.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace fmt {
 
 namespace {
 
-// Adds one unit in the last place to a string of decimal digits.
+// Adds one unit in the last place to a run of decimal digits.
 // Returns true when the carry runs off the front ("999" -> "000", true).
-bool incrementDigits(QString &digits)
+bool incrementDigits(std::string &digits)
 {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
+    for (auto i = digits.size(); i-- > 0;) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
         } else {
-            digits[i] = QChar(digits[i].unicode() + 1);
+            ++digits[i];
             return false;
         }
     }
     return true;
+}
+
+// The value's 15 significant digits, rounded half away from zero, in plain
+// (not scientific) form without trailing zeros, as "%.15g" writes it with
+// ties rounded up; empty when it would need an exponent (below 1e-4 or from
+// 1e15 on).
+std::string fifteenDigits(double value)
+{
+    // Thirty digits decide the rounding of the fifteenth: digits 16 to 30
+    // read "5000..." only on a true tie.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 29);
+    std::string_view text(buffer, size_t(written.ptr - buffer));
+    std::string out;
+    if (!text.empty() && text.front() == '-') {
+        out += '-';
+        text.remove_prefix(1);
+    }
+    const auto e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    std::string digits;
+    digits += text[0];
+    digits.append(text.substr(2, e - 2));
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up && incrementDigits(digits)) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+    }
+    if (exponent < -4 || exponent >= 15)
+        return {};
+    while (digits.size() > 1 && digits.back() == '0' && int(digits.size()) > exponent + 1)
+        digits.pop_back();
+    if (exponent < 0) {
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out += digits;
+    } else {
+        out.append(digits, 0, size_t(exponent) + 1);
+        if (digits.size() > size_t(exponent) + 1) {
+            out += '.';
+            out.append(digits, size_t(exponent) + 1, std::string::npos);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -29,41 +79,46 @@ QString roundDecimalText(double value, int decimals)
     if (!std::isfinite(value))
         return QStringLiteral("0");
     // 15 significant digits in plain (not scientific) form.
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E'))) {
-        // Very large or very small: 'f' with enough decimals is exact enough.
-        text = QString::number(value, 'f', decimals + 2);
+    std::string plain = fifteenDigits(value);
+    char buffer[400];
+    std::string_view text = plain;
+    if (plain.empty()) {
+        // Very large or very small: fixed with enough decimals is exact enough.
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals + 2);
+        text = std::string_view(buffer, size_t(written.ptr - buffer));
     }
-    bool negative = text.startsWith(QLatin1Char('-'));
+    const bool negative = !text.empty() && text.front() == '-';
     if (negative)
-        text.remove(0, 1);
-    qsizetype dot = text.indexOf(QLatin1Char('.'));
-    QString intPart = dot < 0 ? text : text.left(dot);
-    QString fracPart = dot < 0 ? QString() : text.mid(dot + 1);
+        text.remove_prefix(1);
+    const auto dot = text.find('.');
+    const std::string_view intPart = dot == std::string_view::npos ? text : text.substr(0, dot);
+    std::string fracPart(dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1));
 
-    while (fracPart.size() < decimals + 1)
-        fracPart.append(QLatin1Char('0'));
-    const bool roundUp = fracPart[decimals] >= QLatin1Char('5');
-    fracPart.truncate(decimals);
+    if (fracPart.size() < size_t(decimals) + 1)
+        fracPart.append(size_t(decimals) + 1 - fracPart.size(), '0');
+    const bool roundUp = fracPart[size_t(decimals)] >= '5';
+    fracPart.resize(size_t(decimals));
 
-    QString digits = intPart + fracPart;
+    std::string digits(intPart);
+    digits += fracPart;
     if (roundUp && incrementDigits(digits))
-        digits.prepend(QLatin1Char('1'));
-    intPart = digits.left(digits.size() - decimals);
-    fracPart = digits.right(decimals);
-    if (intPart.isEmpty())
-        intPart = QStringLiteral("0");
+        digits.insert(digits.begin(), '1');
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
 
-    QString result = intPart;
-    if (decimals > 0)
-        result += QLatin1Char(',') + fracPart;
+    std::string result;
+    result.reserve(digits.size() + 3);
     // "-0,00" reads as zero.
-    bool allZero = true;
-    for (QChar c : std::as_const(digits))
-        if (c != QLatin1Char('0')) { allZero = false; break; }
     if (negative && !allZero)
-        result.prepend(QLatin1Char('-'));
-    return result;
+        result += '-';
+    const size_t intDigits = digits.size() - size_t(decimals);
+    if (intDigits == 0)
+        result += '0';
+    result.append(digits, 0, intDigits);
+    if (decimals > 0) {
+        result += ',';
+        result.append(digits, intDigits, std::string::npos);
+    }
+    return QString::fromLatin1(result.data(), qsizetype(result.size()));
 }
 
 QString formatNumber(double value, const QString &pattern)
@@ -109,16 +164,38 @@ QString plainNumber(double value)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    // [+-] digits [,. digits] or [+-] ,. digits; blanks around.
     const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
+    std::string normal;
+    normal.reserve(size_t(t.size()) + 1);
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        if (t[i] == QLatin1Char('-'))
+            normal += '-';
+        ++i;
+    }
+    int intDigits = 0;
+    int fracDigits = 0;
+    bool separator = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            normal += char(c);
+            ++(separator ? fracDigits : intDigits);
+        } else if ((c == u',' || c == u'.') && !separator) {
+            separator = true;
+            if (intDigits == 0)
+                normal += '0';
+            normal += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (intDigits == 0 && fracDigits == 0)
         return std::nullopt;
-    QString normal = t;
-    normal.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = normal.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), v);
+    if (error != std::errc() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

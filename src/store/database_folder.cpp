@@ -182,51 +182,29 @@ std::unique_ptr<Database> DatabaseFolder::openUnit(const QStringList &fileNames)
 QStringList DatabaseFolder::check() const
 {
     QStringList problems;
-    if (m_server) {
-        for (const FileDef &f : catalogue()) {
-            try {
-                auto db = open(f.fileName);
-                if (!db->impl().fileWritable(0))
-                    problems << QStringLiteral("El usuario del servidor de bases de datos no puede escribir en el "
-                                               "archivo «%1».")
-                                    .arg(f.fileName);
-                for (const TableDef &t : f.tables) {
-                    try {
-                        TableView view(*db, t.name);
-                    } catch (const StoreError &e) {
-                        problems << e.message();
-                    }
-                }
-            } catch (const StoreError &e) {
-                problems << e.message();
-                // A server that cannot be reached or refuses the login says
-                // so once, not once per file.
-                if (e.kind() == StoreError::Kind::Password
-                    || (e.kind() == StoreError::Kind::MissingFile && !e.message().contains(QLatin1String("esquema"))))
-                    break;
-            }
+    if (!m_server) {
+        const QString folder = resolveCaseInsensitive(m_path);
+        if (m_path.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            problems << QStringLiteral("No se encuentra la carpeta de bases de datos «%1».")
+                            .arg(QDir::toNativeSeparators(m_path));
+            return problems;
         }
-        return problems;
+        // A real attempt says whether the folder takes the journal files, on
+        // every platform and whatever the rights of whoever runs the program.
+        if (!folderTakesNewFiles(folder))
+            problems << QStringLiteral("No se puede escribir en la carpeta de bases de datos «%1»: es de sólo "
+                                       "lectura o falta permiso, y sin ella no se puede guardar nada.")
+                            .arg(QDir::toNativeSeparators(folder));
     }
-    const QString folder = resolveCaseInsensitive(m_path);
-    if (m_path.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        problems << QStringLiteral("No se encuentra la carpeta de bases de datos «%1».")
-                        .arg(QDir::toNativeSeparators(m_path));
-        return problems;
-    }
-    // A real attempt says whether the folder takes the journal files, on
-    // every platform and whatever the rights of whoever runs the program.
-    if (!folderTakesNewFiles(folder))
-        problems << QStringLiteral("No se puede escribir en la carpeta de bases de datos «%1»: es de sólo lectura "
-                                   "o falta permiso, y sin ella no se puede guardar nada.")
-                        .arg(QDir::toNativeSeparators(folder));
+    const QString notWritable = m_server
+        ? QStringLiteral("El usuario del servidor de bases de datos no puede escribir en el archivo «%1».")
+        : QStringLiteral("No se puede escribir en el archivo «%1» de la carpeta de bases de datos: es de sólo "
+                         "lectura o falta permiso.");
     for (const FileDef &f : catalogue()) {
         try {
             auto db = open(f.fileName);
             if (!db->impl().fileWritable(0))
-                problems << QStringLiteral("No se puede escribir en el archivo «%1» de la carpeta de bases de datos: "
-                                           "es de sólo lectura o falta permiso.")
-                                .arg(f.fileName);
+                problems << notWritable.arg(f.fileName);
             for (const TableDef &t : f.tables) {
                 try {
                     TableView view(*db, t.name);
@@ -236,6 +214,12 @@ QStringList DatabaseFolder::check() const
             }
         } catch (const StoreError &e) {
             problems << e.message();
+            // A server that cannot be reached or refuses the login says so
+            // once, not once per file.
+            if (m_server
+                && (e.kind() == StoreError::Kind::Password
+                    || (e.kind() == StoreError::Kind::MissingFile && !e.message().contains(QLatin1String("esquema")))))
+                break;
         }
     }
     return problems;

@@ -55,7 +55,9 @@ private:
 // waits and from inside the call; when the wait ends (the call goes on or
 // gives up) it calls the hook once with `false`. The hook must not throw and
 // must not use the connection that waits: any call on it throws Busy at once.
-// No hook: the call just waits.
+// No hook: the call just waits. A single call that runs long on its own (a
+// join or a sort over a large file) calls the hook the same way now and
+// then, so that windows keep painting; it is not given up.
 using BusyWaitHook = std::function<void(bool waiting)>;
 void setBusyWaitHook(BusyWaitHook hook);
 void setBusyWaitLimit(std::chrono::milliseconds limit);

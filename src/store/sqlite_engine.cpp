@@ -40,6 +40,34 @@ int busyHandler(void *context, int count)
     return 1;
 }
 
+// Called by the engine every few thousand steps of a statement: once a call
+// has run for a while (a join over a large file, a sort), tells the hook now
+// and then, as a wait does, so that the windows keep painting. The call goes
+// on.
+constexpr int kProgressSteps = 4096;
+constexpr qint64 kLongCallNs = 150'000'000;
+constexpr qint64 kTickNs = 40'000'000;
+
+int progressHandler(void *context)
+{
+    auto *d = static_cast<SqliteDatabase *>(context);
+    if (d->inHook || !hasBusyWaitHook())
+        return 0;
+    const qint64 now = monotonicNs();
+    if (d->callStartNs < 0) {
+        d->callStartNs = now;
+        return 0;
+    }
+    if (now - d->callStartNs < kLongCallNs || now - d->lastTickNs < kTickNs)
+        return 0;
+    d->lastTickNs = now;
+    d->hookTold = true;
+    d->inHook = true;
+    callBusyWaitHook(true);
+    d->inHook = false;
+    return 0;
+}
+
 QString quoted(const QString &fileName)
 {
     return quotedFileName(fileName);
@@ -262,8 +290,7 @@ int SqliteDatabase::call(int rc)
 
 void SqliteDatabase::endWait()
 {
-    if (waitStartNs < 0)
-        return;
+    callStartNs = -1;
     waitStartNs = -1;
     if (!hookTold)
         return;
@@ -356,6 +383,7 @@ void SqliteDatabase::addFile(const QString &filePath, const QString &password)
             sqlite3_key(db, key.constData(), int(key.size()));
         }
         sqlite3_busy_handler(db, &busyHandler, this);
+        sqlite3_progress_handler(db, kProgressSteps, &progressHandler, this);
     } else {
         schema = schemaFor(f.fileName, files);
         f.qualifier = sqliteName(schema) + QLatin1Char('.');

@@ -20,6 +20,10 @@ struct SqliteDatabase final : Database::Impl {
     // Waiting for a file another workstation holds (see busyHandler).
     qint64 waitStartNs = -1;  // when the engine call now running began to wait
     bool hookTold = false;    // the hook was told of this wait
+    // A long engine call (see progressHandler) keeps the windows painting
+    // through the same hook.
+    qint64 callStartNs = -1;  // first progress report of the call now running
+    qint64 lastTickNs = 0;    // the hook's last call for it
 
     ~SqliteDatabase() override;
 

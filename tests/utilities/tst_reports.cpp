@@ -2,8 +2,10 @@
 #include "store/record_store.h"
 #include "test_support.h"
 #include "utilities/reports/listings.h"
+#include "utilities/reports/report_preview.h"
 #include "utilities/reports/report_renderer.h"
 
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -70,10 +72,15 @@ private slots:
     void customersByName();
     void supplierListOfThreePages();
     void deliveryNotesByDateWithTheirTotal();
+    void longListingShowsItsFirstPagesThenAll();
 
 private:
     // Renders `def` over the rows its query reads and returns the pages.
     QStringList renderPages(const reports::ReportDef &def, int *pages = nullptr);
+    // `count` suppliers stored out of name order; their names in order.
+    QStringList storeSuppliers(int count);
+    // The suppliers' names on the pages of the supplier list, as printed.
+    static QStringList suppliersPrinted(const QStringList &pages);
 
     std::unique_ptr<TempDatabaseFolder> m_folder;
 };
@@ -157,31 +164,45 @@ void TestReports::customersByName()
     QVERIFY(page.contains(QRegularExpression(QStringLiteral("CODIGO:\\s+DESCRIPCION:\\s+CUIT:\\s+SALDO:"))));
 }
 
-void TestReports::supplierListOfThreePages()
+QStringList TestReports::storeSuppliers(int count)
 {
-    // Enough suppliers for three pages, stored out of name order.
+    // Stored out of name order.
     auto db = m_folder->open(files::Proveedores);
     QStringList names;
-    {
-        store::Transaction tx(*db);
-        for (int i = 150; i >= 1; --i) {
-            const QString name = QStringLiteral("PROVEEDOR %1").arg(i, 3, 10, QLatin1Char('0'));
-            names.prepend(name);
-            storeRow(*db, {QStringLiteral("Proveedores"),
-                        {{"COD_PROV", QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))},
-                         {"RAZON_SOC", name},
-                         {"TIPO_IVA", "RI"},
-                         {"CUIT", "30-12345678-9"}}});
-        }
-        tx.commit();
+    store::Transaction tx(*db);
+    for (int i = count; i >= 1; --i) {
+        const QString name = QStringLiteral("PROVEEDOR %1").arg(i, 3, 10, QLatin1Char('0'));
+        names.prepend(name);
+        storeRow(*db, {QStringLiteral("Proveedores"),
+                    {{"COD_PROV", QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))},
+                     {"RAZON_SOC", name},
+                     {"TIPO_IVA", "RI"},
+                     {"CUIT", "30-12345678-9"}}});
     }
-    db.reset();
+    tx.commit();
+    return names;
+}
+
+QStringList TestReports::suppliersPrinted(const QStringList &pages)
+{
+    QStringList printed;
+    const QRegularExpression line(QStringLiteral("^\\s*\\d{4}\\s+(PROVEEDOR \\d{3})\\s+RI\\s+30-12345678-9\\s*$"),
+                                  QRegularExpression::MultilineOption);
+    for (const QString &page : pages)
+        for (auto it = line.globalMatch(page); it.hasNext();)
+            printed << it.next().captured(1);
+    return printed;
+}
+
+void TestReports::supplierListOfThreePages()
+{
+    // Enough suppliers for three pages.
+    const QStringList names = storeSuppliers(150);
 
     int written = 0;
     const QStringList pages = renderPages(reports::listadoProveedores(), &written);
     QCOMPARE(pages.size(), 3);
     QCOMPARE(written, 3);
-    QStringList printed;
     for (int p = 0; p < pages.size(); ++p) {
         const QString &page = pages[p];
         QVERIFY2(page.contains(QRegularExpression(QStringLiteral("CODIGO:\\s+DESCRIPCION:\\s+TIPO:\\s+CUIT:"))),
@@ -191,12 +212,37 @@ void TestReports::supplierListOfThreePages()
         QCOMPARE(page.contains(QStringLiteral("Gualter Torvi")), p == 0);
         QCOMPARE(page.contains(QStringLiteral("LISTADO DE PROVEEDORES:")), p == 0);
         QCOMPARE(page.contains(QStringLiteral("02/04/2026")), p == 0);
-        const QRegularExpression line(QStringLiteral("^\\s*\\d{4}\\s+(PROVEEDOR \\d{3})\\s+RI\\s+30-12345678-9\\s*$"),
-                                      QRegularExpression::MultilineOption);
-        for (auto it = line.globalMatch(page); it.hasNext();)
-            printed << it.next().captured(1);
     }
-    QCOMPARE(printed, names);
+    QCOMPARE(suppliersPrinted(pages), names);
+}
+
+void TestReports::longListingShowsItsFirstPagesThenAll()
+{
+    const QStringList names = storeSuppliers(150);
+    store::DatabaseFolder::setCurrent(m_folder->folder());
+
+    // Shown: the first rows are painted, then every page follows.
+    std::unique_ptr<reports::ListingPreview> shown(reports::buildListing(reports::listadoProveedores(), nullptr, 20));
+    QVERIFY(!shown->isComplete());
+    QCOMPARE(shown->data().rows.size(), 20);
+    QSignalSpy renderings(shown.get(), &QPrintPreviewDialog::paintRequested);
+    shown->show();
+    QTRY_VERIFY(shown->isComplete());
+    QTRY_COMPARE(shown->pageCount(), 3);
+    QCOMPARE(renderings.size(), 2);
+    QCOMPARE(shown->data().rows.size(), 150);
+    QCOMPARE(shown->findChild<QPrintPreviewWidget *>()->pageCount(), 3);
+
+    // Saved before it was ever shown: all of it, never the first rows alone.
+    std::unique_ptr<reports::ListingPreview> saved(reports::buildListing(reports::listadoProveedores(), nullptr, 20));
+    QVERIFY(!saved->isComplete());
+    const QString path = m_folder->dir.filePath(QStringLiteral("guardado.pdf"));
+    QVERIFY(saved->savePdf(path));
+    QCOMPARE(suppliersPrinted(pdfPages(path)), names);
+
+    // A short listing is whole from the start.
+    std::unique_ptr<reports::ListingPreview> whole(reports::buildListing(reports::listadoProveedores(), nullptr, 150));
+    QVERIFY(whole->isComplete());
 }
 
 void TestReports::deliveryNotesByDateWithTheirTotal()

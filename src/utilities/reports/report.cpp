@@ -6,9 +6,11 @@
 
 namespace reports {
 
-ReportData readReport(store::Database &db, const ReportDef &def, const QStringList &parameters)
+ReportData readReport(store::Database &db, const ReportDef &def, const QStringList &parameters, int firstRows)
 {
-    store::QueryView query(db, def.query, parameters);
+    // One row more than asked tells whether there are more.
+    const QString select = firstRows > 0 ? def.query + QStringLiteral(" LIMIT %1").arg(firstRows + 1) : def.query;
+    store::QueryView query(db, select, parameters);
     ReportData data;
     QList<int> at;
     for (const Column &c : def.columns) {
@@ -30,7 +32,11 @@ ReportData readReport(store::Database &db, const ReportDef &def, const QStringLi
                                         .arg(def.title, def.total->field),
                                     def.fileName);
     }
-    const int rows = query.rowCount();
+    int rows = query.rowCount();
+    if (firstRows > 0 && rows > firstRows) {
+        rows = firstRows;
+        data.complete = false;
+    }
     data.rows.reserve(rows);
     double sum = 0;
     for (int r = 0; r < rows; ++r) {
@@ -42,15 +48,15 @@ ReportData readReport(store::Database &db, const ReportDef &def, const QStringLi
         if (totalAt >= 0)
             sum += fmt::parseNumberOrZero(query.value(r, totalAt)).value_or(0.0);
     }
-    if (def.total)
+    if (def.total && data.complete)
         data.total = fmt::formatNumber(sum, QStringLiteral("0.00"));
     return data;
 }
 
-ReportData readReport(const store::DatabaseFolder &folder, const ReportDef &def)
+ReportData readReport(const store::DatabaseFolder &folder, const ReportDef &def, int firstRows)
 {
     auto db = folder.open(def.fileName);
-    return readReport(*db, def);
+    return readReport(*db, def, {}, firstRows);
 }
 
 } // namespace reports

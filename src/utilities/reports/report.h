@@ -72,17 +72,22 @@ struct ReportData {
     QStringList fields;        // the columns' fields, in the columns' order
     QList<QStringList> rows;   // one value per field
     // The sum of the total box's field over every row, as "0.00" would
-    // write it but without a thousands separator; empty without a box.
+    // write it but without a thousands separator; empty without a box, and
+    // while the rows are not complete.
     QString total;
+    // False when only the first rows were read (see readReport).
+    bool complete = true;
 };
 
 // Runs the report's query on `db` (which must hold the query's tables) and
-// takes the rows. Throws store::StoreError when the store fails or a
-// column's field is missing from the query.
-ReportData readReport(store::Database &db, const ReportDef &def, const QStringList &parameters = {});
+// takes the rows; with `firstRows` above 0, only that many of the first rows
+// (`complete` tells whether those were all). Throws store::StoreError when
+// the store fails or a column's field is missing from the query.
+ReportData readReport(store::Database &db, const ReportDef &def, const QStringList &parameters = {},
+                      int firstRows = 0);
 
 // The same on the report's own file of `folder`, opened for the read and
 // closed again.
-ReportData readReport(const store::DatabaseFolder &folder, const ReportDef &def);
+ReportData readReport(const store::DatabaseFolder &folder, const ReportDef &def, int firstRows = 0);
 
 } // namespace reports

@@ -115,7 +115,7 @@ public:
             detail(row, y);
             y += m_line;
         }
-        if (m_def.total) {
+        if (m_def.total && m_data.complete) {
             const double box = m_line * 1.6;
             if (y + m_line * 0.5 + box > m_footerTop)
                 nextPage();
@@ -227,6 +227,9 @@ QFont ReportRenderer::detailFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
+    // Listing lines are plain Latin text: laid out glyph by glyph, without
+    // the shaping engine, which would take most of a long listing's time.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(8);
     return font;
 }
