@@ -19,41 +19,16 @@ using salestest::typeAndEnter;
 
 namespace {
 
-struct Customer {
-    const char *code, *name, *cuit, *vat, *address, *city, *province, *balance, *state;
-};
-
 //   0001  a registered customer with the whole address, balance 100
 //   0002  no tax number, no address, a city without province
 //   0003  a suspended account
-const Customer kCustomers[] = {
+const salestest::Customer kCustomers[] = {
     {"0001", "PEREZ JUAN", "20-12345678-6", "RESP. INSCRIPTO", "SAN MARTIN 123", "ROSARIO", "SANTA FE", "100",
      "HABILITADA"},
     {"0002", "GOMEZ ANA", "", "CONS. FINAL", "", "ROSARIO", "", "0", "HABILITADA"},
     {"0003", "LOPEZ MARIA", "27123456784", "MONOTRIBUTO", "BELGRANO 10", "LUJAN", "BUENOS AIRES", "0",
      "SUSPENDIDA"},
 };
-
-void addCustomers(const store::DatabaseFolder &folder)
-{
-    auto db = folder.open(store::files::Clientes);
-    store::Transaction tx(*db);
-    store::TableView v(*db, QStringLiteral("CLIENTES"));
-    for (const Customer &c : kCustomers) {
-        v.addNew();
-        v.setValue(QStringLiteral("COD_CLIENT"), QString::fromUtf8(c.code));
-        v.setValue(QStringLiteral("RAZON_SOC"), QString::fromUtf8(c.name));
-        v.setValue(QStringLiteral("CUIT"), QString::fromUtf8(c.cuit));
-        v.setValue(QStringLiteral("TIPO_IVA"), QString::fromUtf8(c.vat));
-        v.setValue(QStringLiteral("DOMICILIO"), QString::fromUtf8(c.address));
-        v.setValue(QStringLiteral("CIUDAD"), QString::fromUtf8(c.city));
-        v.setValue(QStringLiteral("PROVINCIA"), QString::fromUtf8(c.province));
-        v.setValue(QStringLiteral("SALDO"), QString::fromUtf8(c.balance));
-        v.setValue(QStringLiteral("ESTADO"), QString::fromUtf8(c.state));
-        v.update();
-    }
-    tx.commit();
-}
 
 // Note 000007 of customer 0001, two lines stored with their marks.
 void addNoteSeven(const store::DatabaseFolder &folder)
@@ -80,14 +55,6 @@ const QString kDash(40, QLatin1Char('-'));
 const QString kBlank(40, QLatin1Char(' '));
 
 QString col40(const QString &value) { return value.leftJustified(40, QLatin1Char(' ')); }
-
-QWidget *visibleWindow(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 } // namespace
 
@@ -166,7 +133,7 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<salestest::SalesFixture>();
-        addCustomers(m_fixture->folder.folder());
+        salestest::addCustomers(m_fixture->folder.folder(), kCustomers);
         addNoteSeven(m_fixture->folder.folder());
     }
     void cleanup()
@@ -550,7 +517,8 @@ private slots:
         QLineEdit *code = cell("Text10", 0);
         code->setFocus();
         QTest::keyClick(code, Qt::Key_Escape);
-        auto *articles = qobject_cast<catalogue::ArticlePicker *>(visibleWindow(QStringLiteral("ConsultaArticulos4precios")));
+        auto *articles = qobject_cast<catalogue::ArticlePicker *>(
+            salestest::visibleWindow(QStringLiteral("ConsultaArticulos4precios")));
         QVERIFY(articles);
         articles->close();
     }
@@ -565,7 +533,7 @@ private slots:
         QLineEdit *mark = cell("Text3", 0);
         mark->setFocus();
         QTest::keyClick(mark, Qt::Key_C);
-        QPointer<QWidget> window = visibleWindow(QStringLiteral("CodigoBarrasRemito"));
+        QPointer<QWidget> window = salestest::visibleWindow(QStringLiteral("CodigoBarrasRemito"));
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Codigo de Barras"));
         auto *box = window->findChild<QLineEdit *>(QStringLiteral("Text1"));

@@ -17,6 +17,7 @@
 #include <QPair>
 #include <memory>
 #include <optional>
+#include <span>
 
 // A few articles with known prices, VAT rates and bar codes.
 //
@@ -53,6 +54,46 @@ inline void addShopArticles(const store::DatabaseFolder &folder)
     addArticle(v, {{"ART", "1234"}, {"DES", "CODIGO CORTO"}, {"NE1", "5"}, {"IV1", "21"}});
     addArticle(v, {{"ART", "00006"}, {"DES", "CON BARRAS DE CINCO"}, {"NE1", "3"}, {"IV1", "21"}, {"COD", "12345"}});
     tx.commit();
+}
+
+// A customer as the tests store it; a balance or state left null is not
+// written.
+struct Customer {
+    const char *code, *name, *cuit, *vat, *address, *city, *province;
+    const char *balance = nullptr;
+    const char *state = nullptr;
+};
+
+inline void addCustomers(const store::DatabaseFolder &folder, std::span<const Customer> customers)
+{
+    auto db = folder.open(store::files::Clientes);
+    store::Transaction tx(*db);
+    store::TableView v(*db, QStringLiteral("CLIENTES"));
+    for (const Customer &c : customers) {
+        v.addNew();
+        v.setValue(QStringLiteral("COD_CLIENT"), QString::fromUtf8(c.code));
+        v.setValue(QStringLiteral("RAZON_SOC"), QString::fromUtf8(c.name));
+        v.setValue(QStringLiteral("CUIT"), QString::fromUtf8(c.cuit));
+        v.setValue(QStringLiteral("TIPO_IVA"), QString::fromUtf8(c.vat));
+        v.setValue(QStringLiteral("DOMICILIO"), QString::fromUtf8(c.address));
+        v.setValue(QStringLiteral("CIUDAD"), QString::fromUtf8(c.city));
+        v.setValue(QStringLiteral("PROVINCIA"), QString::fromUtf8(c.province));
+        if (c.balance)
+            v.setValue(QStringLiteral("SALDO"), QString::fromUtf8(c.balance));
+        if (c.state)
+            v.setValue(QStringLiteral("ESTADO"), QString::fromUtf8(c.state));
+        v.update();
+    }
+    tx.commit();
+}
+
+// The visible top-level window of that name (pickers, bar-code entries).
+inline QWidget *visibleWindow(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 // A fresh shop folder made current, a recording printer, recorded

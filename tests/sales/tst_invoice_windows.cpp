@@ -29,12 +29,8 @@ QString blanks(int width) { return QString(width, QLatin1Char(' ')); }
 
 const QString kDel(QChar(127));
 
-struct Customer {
-    const char *code, *name, *cuit, *vat, *address, *city, *province;
-};
-
 // The shop's customers, one per VAT category and a few odd ones.
-const Customer kCustomers[] = {
+const salestest::Customer kCustomers[] = {
     {"0001", "CONSTRUCTORA RIVADAVIA S.A.", "30-70654321-9", "RESP. INSCRIPTO", "AV. RIVADAVIA 12450", "RAMOS MEJIA",
      "BUENOS AIRES"},
     {"0002", "GOMEZ JUAN", "20-12345678-3", "MONOTRIBUTO", "MITRE 55", "MORON", "BUENOS AIRES"},
@@ -43,25 +39,6 @@ const Customer kCustomers[] = {
     {"0005", "LOPEZ MARIA", "27.123.456", "CONS. FINAL", "BELGRANO 10", "LUJAN", ""},
     {"0006", "COOPERADORA ESCOLAR", "30-55555555-5", "EXCENTO", "ESCUELA 4", "MERLO", "BUENOS AIRES"},
 };
-
-void addCustomers(const store::DatabaseFolder &folder)
-{
-    auto db = folder.open(store::files::Clientes);
-    store::Transaction tx(*db);
-    store::TableView v(*db, QStringLiteral("CLIENTES"));
-    for (const Customer &c : kCustomers) {
-        v.addNew();
-        v.setValue(QStringLiteral("COD_CLIENT"), QString::fromUtf8(c.code));
-        v.setValue(QStringLiteral("RAZON_SOC"), QString::fromUtf8(c.name));
-        v.setValue(QStringLiteral("CUIT"), QString::fromUtf8(c.cuit));
-        v.setValue(QStringLiteral("TIPO_IVA"), QString::fromUtf8(c.vat));
-        v.setValue(QStringLiteral("DOMICILIO"), QString::fromUtf8(c.address));
-        v.setValue(QStringLiteral("CIUDAD"), QString::fromUtf8(c.city));
-        v.setValue(QStringLiteral("PROVINCIA"), QString::fromUtf8(c.province));
-        v.update();
-    }
-    tx.commit();
-}
 
 // An article at 121,00 with 21 % VAT: 100,00 without VAT.
 void addHammer(const store::DatabaseFolder &folder)
@@ -179,7 +156,7 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<salestest::SalesFixture>();
-        addCustomers(m_fixture->folder.folder());
+        salestest::addCustomers(m_fixture->folder.folder(), kCustomers);
         addHammer(m_fixture->folder.folder());
     }
     void cleanup()

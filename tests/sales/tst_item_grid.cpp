@@ -49,14 +49,6 @@ QString focusName()
     return w ? w->objectName() : QStringLiteral("(none)");
 }
 
-QWidget *visibleWindow(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 class TstItemGrid : public QObject {
@@ -339,7 +331,7 @@ private slots:
         QTest::keyClick(mark, Qt::Key_End);
         QTest::keyClick(mark, Qt::Key_C);
         QCOMPARE(mark->text(), QStringLiteral("1"));
-        QWidget *window = visibleWindow(QStringLiteral("CodigoBarrasTicket"));
+        QWidget *window = salestest::visibleWindow(QStringLiteral("CodigoBarrasTicket"));
         QVERIFY(window);
         QVERIFY(qobject_cast<catalogue::CodigoBarrasTicket *>(window));
         auto *box = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -347,7 +339,7 @@ private slots:
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("4006381333931"));
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_VERIFY(!visibleWindow(QStringLiteral("CodigoBarrasTicket")));
+        QTRY_VERIFY(!salestest::visibleWindow(QStringLiteral("CodigoBarrasTicket")));
 
         auto db = m_fixture->folder.open(store::files::Articulos);
         store::TableView articles(*db, QStringLiteral("Articulos"));
@@ -392,7 +384,7 @@ private slots:
         code->setFocus();
         QTest::keyClick(code, Qt::Key_Escape);
         QCOMPARE(session::FilaActual(), 2);
-        QWidget *w = visibleWindow(QStringLiteral("ConsListaArticuloT"));
+        QWidget *w = salestest::visibleWindow(QStringLiteral("ConsListaArticuloT"));
         QVERIFY(w);
         auto *picker = qobject_cast<catalogue::ArticlePicker *>(w);
         QVERIFY(picker);
@@ -405,7 +397,7 @@ private slots:
         auto *list = picker->findChild<QWidget *>(QStringLiteral("MSFlexGrid1"));
         QVERIFY(list);
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY(!visibleWindow(QStringLiteral("ConsListaArticuloT")));
+        QTRY_VERIFY(!salestest::visibleWindow(QStringLiteral("ConsListaArticuloT")));
         QCOMPARE(code->text(), QStringLiteral("00003"));
         QTRY_COMPARE(focusName(), QStringLiteral("Text10_2"));
         QCOMPARE(code->selectedText(), QStringLiteral("00003"));
