@@ -58,7 +58,8 @@ bool ListingPreview::complete()
         return true;
     ui::EspereScope espere;
     try {
-        m_data = m_remainder ? m_remainder() : m_data;
+        if (m_remainder)
+            m_data = m_remainder();
         m_data.complete = true;
         return true;
     } catch (const store::StoreError &e) {
